@@ -1,0 +1,171 @@
+// `Brel`, the record of the run: what the task declares, how it was classified, the options that
+// tune the searches with their presets, and the counters of the local search. Every folder reads
+// it. A child process works on its own copy.
+#pragma once
+
+#include <vector>
+
+#include "support/domain_class.h"
+
+namespace korvex {
+
+enum class SearchMode { Local = 1, BestFirst = 30, Partitioned = 50 };
+
+// How the local search splits the goal, if at all.
+enum class EspSearch {
+  None = 0,
+  Local = 1,           // -esp
+  Forward = 2,         // -hillesp
+  Stochastic = 3,      // -stoesp
+  OutsidePlanner = 4,  // -tarqesp
+  FinalRepair = 5,     // only in the child that repairs the joined plan
+};
+
+// The plan that a try of the local search starts from.
+enum class StartPlan { OneAchieverPerGoal = 0, Empty = 3, Random = 4, Stored = 5 };
+
+enum class PlanningTechnique { HillClimbing = 0, BestFirst = 1, GraphDistance = 2 };
+
+struct RunRecord {
+  // What the task declares or was seen to use.
+  bool adl = false;
+  bool negative_preconditions = false;
+  bool fluents = false;
+  bool durative_actions = false;
+  bool timed_initial_literals = false;
+  bool derived_predicates = false;
+  bool preferences = false;
+  bool constraints = false;
+
+  // The road.
+  DomainClass domain_class = DomainClass::General;
+  int domain_subclass = 0;
+  bool dis_road = false;  // the numeric road
+  SearchMode search_mode = SearchMode::Partitioned;
+  EspSearch esp_search = EspSearch::None;
+  PlanningTechnique planning_technique = PlanningTechnique::HillClimbing;
+  bool try_bestfirst = true;
+  bool try_hill = false;
+
+  // Limits and output.
+  float max_cputime = -1;    // seconds; 0 or less for none
+  float child_cpu_time = 0;  // seconds used by the finished numeric sub-searches
+  bool verbose = true;
+  int info_search = 0;  // how much the searches trace, at most 5
+  bool noout = false;
+  bool out_file_given = false;
+  bool validate = false;
+
+  // What the first front end found.
+  bool pddl2_features = false;
+  bool durative = false;
+  bool variable_durations = false;  // some duration reads a fluent that actions change
+  bool same_objects = false;
+  float min_action_time = 0;
+  int dummy_predicate = 0;
+  int dummy_fact = 0;  // -1 when there is none
+
+  // Plan quality.
+  bool maximize = false;
+  bool temporal = false;  // the makespan matters
+  bool total_time_goal = false;
+  int cost_time_mode = 1;  // 1: costs and durations as they are; 2: none below 0; else all 1
+  float weight_cost = 0.5;
+  float weight_time = 0;
+  float curr_weight_cost = 0;
+  float curr_weight_time = 0;
+
+  // Local search: tries and restarts.
+  int max_num_tries = 50;
+  int max_num_flips = 500;  // steps of the first try
+  float flips_growth = 1.1F;
+  int max_num_solutions = 0;
+  StartPlan init_plan_method = StartPlan::Empty;
+  StartPlan init_plan_used = StartPlan::OneAchieverPerGoal;
+  int run_timer = 0;
+  float run_time_limit = 2147483648.0F;
+
+  // Local search: choosing a move.
+  int noise = 10;  // a random move is taken in `noise` of `noise_base` draws
+  int init_noise = 10;
+  int noise_base = 100;
+  bool static_noise = true;
+  int tabu_mode = 0;
+  int tabu_length = 0;
+  int init_tabu_length = 0;
+  float tabu_penalty = 0.1F;
+  int inc_choice = 2;
+  int inc_choice_after_sol = 0;
+  bool verify_inc_choice = false;
+  float threat_weight = 1;
+  int max_neighb_size = 100;
+  bool insert_at_fact_level = true;
+
+  // Local search: evaluating a move.
+  int heuristic = 6;
+  int evaluation_function = 1;
+  int cri_precond = 6;
+  int advanced_temporal_setting = 0;
+  bool relaxed_examination = false;
+  bool removal_counts_cost = true;
+  bool verify_init = false;
+  bool verify_af = false;
+  bool ri_list = false;
+  float ins_weight_prec = 1;
+  float ins_weight_mutex = 1;
+  float ins_weight_effect = 0;
+  float rem_weight_prec = 0;
+  float rem_weight_mutex = 0;
+  float rem_weight_effect = 1;
+
+  // Local search: Lagrange multipliers.
+  int lagrange = 0;
+  bool lm_multilevel = false;
+  float lm_incr_prec = 0.001F;
+  float lm_decr_prec = 0.0000005F;
+  float goal_weight = 1;
+  bool weights_changed = false;
+
+  // Local search: the action graph.
+  bool lowmemory = false;
+  bool time_propagation = true;
+  int temporal_setting = 1;
+  int mutex_level = 1;
+  int curr_plan_length = 0;  // the goal level
+  int num_levels = 0;
+  int max_level = 0;
+  int init_max_level = 0;
+  int num_actions = 0;
+  int num_incons = 0;
+  float total_cost = 0;
+  float total_time = 0;
+
+  // Local search: progress.
+  int num_steps = 0;
+  int num_solutions = 0;
+  int num_dg_cost_sets = 0;
+  int stored_plan_length = 0;
+  float best_cost = 100000;
+  float best_time = 0;
+  int stuck_level = 0;  // the last unsupported fact that had no repair
+  int stuck_pos = 0;
+  int stuck_fact = 0;
+  bool stuck = false;  // the same one twice in a row
+
+  // Partitioned search on the first road.
+  int num_subproblems = 0;
+  std::vector<bool> relevant_ops;      // by effect: a sub-search may use it
+  std::vector<bool> pure_numeric_ops;  // by effect: it adds nothing but the dummy fact
+};
+
+inline RunRecord Brel;
+
+// Set when the first road computes mutual exclusions, which the action graph needs.
+inline bool ComputeMutex = false;
+
+inline bool has_preferences_or_constraints() { return Brel.preferences || Brel.constraints; }
+
+// Whether the searches' traces of this level are on.
+inline bool traces_at(int level) { return Brel.verbose && Brel.info_search >= level; }
+
+}  // namespace korvex

@@ -1,0 +1,64 @@
+#include "support/fatal.h"
+
+#include <signal.h>
+#include <unistd.h>
+
+#include <cstdarg>
+#include <cstdio>
+#include <new>
+#include <string_view>
+
+#include "support/brel.h"
+
+namespace korvex {
+namespace {
+
+void seg_fault(int) {
+  constexpr std::string_view kMessage = "\nVASK: Segmentation Fault\n";
+  [[maybe_unused]] const ssize_t written = write(STDOUT_FILENO, kMessage.data(), kMessage.size());
+  _exit(static_cast<int>(ExitStatus::Error));
+}
+
+void out_of_memory() {
+  if (Brel.dis_road) fail("\n\aNO MEMdis_ORY in file %s:%d\n\n", "dis_memory", __LINE__);
+  fail("\n\aNO MEMORY in file %s:%d\n\n", "memory", __LINE__);
+}
+
+}  // namespace
+
+void end_run(ExitStatus status) {
+  std::fflush(nullptr);
+  _exit(static_cast<int>(status));
+}
+
+void end_run(ExitStatus status, const char* format, ...) {
+  va_list arguments;
+  va_start(arguments, format);
+  std::vprintf(format, arguments);
+  va_end(arguments);
+  end_run(status);
+}
+
+void fail(const char* format, ...) {
+  va_list arguments;
+  va_start(arguments, format);
+  std::vprintf(format, arguments);
+  va_end(arguments);
+  end_run(ExitStatus::Error);
+}
+
+void end_without_plan() {
+  std::fflush(stdout);
+  std::fputs("No plan found.\n", stderr);
+  end_run(ExitStatus::Finished);
+}
+
+void so_signal_management() {
+  struct sigaction action = {};
+  action.sa_handler = seg_fault;
+  sigemptyset(&action.sa_mask);
+  sigaction(SIGSEGV, &action, nullptr);
+  std::set_new_handler(out_of_memory);
+}
+
+}  // namespace korvex

@@ -1,0 +1,28 @@
+// The ways a run ends. Korvex never recovers from a failure: it says what happened and stops.
+// Every folder ends the run through these functions; nothing else calls exit.
+#pragma once
+
+namespace korvex {
+
+enum class ExitStatus {
+  Finished = 0,   // a plan was written, the search gave up, or time ran out
+  Error = 1,      // bad input, an exceeded limit or a failed internal check
+  InputLost = 2,  // a missing input plan, or a file that could not be read to its end
+};
+
+// Flushes all streams and ends the process. The global tables are not taken apart first.
+[[noreturn]] void end_run(ExitStatus status);
+
+// Prints a message on standard output, then ends the run.
+[[noreturn, gnu::format(printf, 2, 3)]] void end_run(ExitStatus status, const char* format, ...);
+
+// Prints a message on standard output, then ends the run with `ExitStatus::Error`.
+[[noreturn, gnu::format(printf, 1, 2)]] void fail(const char* format, ...);
+
+// The end of a search that has nothing to show and no message of its own.
+[[noreturn]] void end_without_plan();
+
+// Turns a segmentation fault and a failed allocation into a message and `ExitStatus::Error`.
+void so_signal_management();
+
+}  // namespace korvex

@@ -1,0 +1,81 @@
+// Runs the real program on a small task in a folder of its own, and has the independent checker
+// judge the plan that it writes.
+#pragma once
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace korvex::testing {
+
+using ::testing::HasSubstr;
+using Words = std::vector<std::string>;
+
+// The texts of a domain and a problem.
+struct Task {
+  std::string domain;
+  std::string problem;
+};
+
+// tests/tasks/FOLDER/domain.pddl with tests/tasks/FOLDER/PROBLEM.pddl.
+Task stored_task(std::string_view folder, std::string_view problem = "problem");
+
+// `text` with every `from` turned into `to`. The test fails when there is none.
+std::string replaced(std::string text, std::string_view from, std::string_view to);
+
+struct Outcome {
+  int status = 0;  // the exit status, or 128 plus the signal that ended the program
+  std::string out;
+  std::string err;
+  std::optional<std::string> plan;
+  std::string verdict;  // what the checker says about `plan`
+
+  // The number on the plan's header line "; NAME", if it has one.
+  std::optional<double> header(std::string_view name) const;
+
+  // The checker's "steps", "makespan" or "metric".
+  std::optional<double> judged(std::string_view name) const;
+};
+
+// A temporary working directory, removed with all that is in it.
+class Workspace {
+ public:
+  Workspace();
+  explicit Workspace(const Task& task);  // holding domain.pddl and problem.pddl
+  ~Workspace();
+  Workspace(const Workspace&) = delete;
+  Workspace& operator=(const Workspace&) = delete;
+
+  std::filesystem::path path(std::string_view name = "") const { return folder_ / name; }
+  void write(std::string_view name, std::string_view text) const;
+  std::optional<std::string> read(std::string_view name) const;
+
+  // Runs korvex with exactly these arguments. Judges `plan_file` if that exists afterwards.
+  Outcome run(const Words& arguments, std::string_view plan_file = "plan.txt") const;
+
+  // Runs korvex from domain.pddl and problem.pddl to plan.txt, with a fixed seed.
+  Outcome solve(const Words& options = {}) const;
+
+  // What the checker says about a plan for domain.pddl and problem.pddl.
+  std::string judge(std::string_view plan_file) const;
+
+ private:
+  Outcome execute(const char* program, const Words& arguments) const;
+
+  std::filesystem::path folder_;
+};
+
+inline Outcome solve(const Task& task, const Words& options = {}) { return Workspace(task).solve(options); }
+
+// Status 0 and a valid plan, under a header that agrees with the checker.
+::testing::AssertionResult IsSolved(const Outcome& outcome);
+
+// No plan, the given status, and `message` on either stream.
+::testing::AssertionResult EndsWithoutPlan(const Outcome& outcome, int status, std::string_view message);
+
+}  // namespace korvex::testing

@@ -1,0 +1,53 @@
+#include "support/child_process.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <numeric>
+
+#include "support/fatal.h"
+
+namespace korvex {
+namespace {
+
+TEST(ChildProcess, ReplyLargerThanThePipeArrivesWhole) {
+  std::vector<int> numbers(100000);
+  std::iota(numbers.begin(), numbers.end(), -5);
+  ChildResult result = run_in_child([&](Message& reply) {
+    reply.put_list(numbers);
+    reply.put(2.5F);
+  });
+  ASSERT_TRUE(result.reply);
+  EXPECT_EQ(result.reply->get_list(), numbers);
+  EXPECT_EQ(result.reply->get<float>(), 2.5F);
+  EXPECT_TRUE(result.reply->intact());
+}
+
+TEST(ChildProcess, ChildThatFailsOrIsKilledHasNoReply) {
+  EXPECT_FALSE(run_in_child([](Message&) { end_run(ExitStatus::Error); }).reply);
+  EXPECT_FALSE(run_in_child([](Message&) { raise(SIGKILL); }).reply);
+}
+
+TEST(ChildProcess, ShortOrAbsurdReplyIsSpoiled) {
+  ChildResult silent = run_in_child([](Message&) { end_run(ExitStatus::Finished); });
+  silent.reply->get<int>();
+  EXPECT_FALSE(silent.reply->intact());
+
+  ChildResult absurd = run_in_child([](Message& reply) { reply.put(1 << 30); });
+  EXPECT_TRUE(absurd.reply->get_list().empty());
+  EXPECT_FALSE(absurd.reply->intact());
+}
+
+TEST(ChildProcess, CpuLimitStopsTheChildAndItsTimeIsCounted) {
+  const ChildResult result = run_in_child(
+      [](Message&) {
+        for (volatile bool spinning = true; spinning;) {
+        }
+      },
+      1);
+  EXPECT_FALSE(result.reply);
+  EXPECT_GT(result.end.cpu_seconds, 0.9);
+}
+
+}  // namespace
+}  // namespace korvex
