@@ -1,0 +1,186 @@
+#include "driver/command_line.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <initializer_list>
+#include <limits>
+#include <string>
+#include <string_view>
+
+#include "support/brel.h"
+#include "support/containers.h"
+#include "support/options.h"
+
+namespace korvex {
+namespace {
+
+constexpr int kMaxInfoSearch = 5;
+
+// A value is read as far as it is a number. One that does not begin with a number changes nothing.
+bool read(const char* word, float& target) {
+  char* end = nullptr;
+  const float number = std::strtof(word, &end);
+  if (end != word) target = number;
+  return end != word;
+}
+
+bool read(const char* word, int& target) {
+  char* end = nullptr;
+  const long number = std::strtol(word, &end, 10);
+  if (end != word) target = static_cast<int>(number);
+  return end != word;
+}
+
+void read_noise(const char* word) {
+  float share = 0;
+  if (!read(word, share)) return;
+  const float percent = share * 100;
+  const bool fits_an_int = std::abs(percent) < static_cast<float>(std::numeric_limits<int>::max());
+  if (fits_an_int) Brel.noise = Brel.init_noise = static_cast<int>(percent);
+}
+
+void read_heuristic_switch(const char* word) {
+  int choice = -1;
+  read(word, choice);
+  if (choice == 0 || choice == 1) Brel.heuristic = choice;
+}
+
+void read_inconsistency_choice(const char* word) {
+  read(word, Brel.inc_choice_after_sol);
+  Brel.inc_choice = Brel.inc_choice_after_sol;
+}
+
+void read_info_search(const char* word) {
+  read(word, Brel.info_search);
+  Brel.info_search = std::min(Brel.info_search, kMaxInfoSearch);
+}
+
+void read_out_file(const char* word) {
+  gcmd_line.out_file_name = word;
+  Brel.out_file_given = true;
+}
+
+void search_only_forward(bool& search) {
+  search = true;
+  Brel.max_num_tries = 0;
+}
+
+struct Switch {
+  std::initializer_list<std::string_view> names;
+  void (*apply)();
+};
+
+struct ValueOption {
+  std::initializer_list<std::string_view> names;
+  void (*apply)(const char* value);
+};
+
+const Switch kSwitches[] = {
+    // Which search runs on the first road.
+    {{"-local"}, [] { Brel.search_mode = SearchMode::Local; }},
+    {{"-esp"}, [] { Brel.esp_search = EspSearch::Local; }},
+    {{"-hillesp"}, [] { Brel.esp_search = EspSearch::Forward; }},
+    {{"-stoesp"}, [] { Brel.esp_search = EspSearch::Stochastic; }},
+    {{"-tarqesp"}, [] { Brel.esp_search = EspSearch::OutsidePlanner; }},
+    {{"-bestfirst"}, [] { Brel.try_bestfirst = true; }},
+    {{"-nobestfirst"}, [] { Brel.try_bestfirst = false; }},
+    {{"-onlybestfirst"}, [] { search_only_forward(Brel.try_bestfirst); }},
+    {{"-onlyhill"}, [] { search_only_forward(Brel.try_hill); }},
+    // Grounding and output.
+    {{"-inst_duplicate_param", "-same_objects"}, [] { Brel.same_objects = true; }},
+    {{"-noout"}, [] { Brel.noout = true; }},
+    {{"-validate"}, [] { Brel.validate = true; }},
+    // The local search.
+    {{"-AdvancedTime"}, [] { Brel.temporal_setting = 2; }},
+    {{"-lowmemory"}, [] { Brel.lowmemory = true; }},
+    {{"-total_time_goal"}, [] { Brel.total_time_goal = true; }},
+    {{"-maximize"}, [] { Brel.maximize = true; }},
+    {{"-dynamic_noise"}, [] { Brel.static_noise = false; }},
+    {{"-lm_multilevel"}, [] { Brel.lm_multilevel = true; }},
+    {{"-verifyinit"}, [] { Brel.verify_init = true; }},
+    {{"-verifyAf"}, [] { Brel.verify_af = true; }},
+    {{"-verifyincchoice"}, [] { Brel.verify_inc_choice = false; }},
+    {{"-relaxed_examination"}, [] { Brel.relaxed_examination = true; }},
+    {{"-ri_list"}, [] { Brel.ri_list = true; }},
+    // Accepted for the sake of existing scripts.
+    {{"-adaptfirst", "-fastadapt"}, [] {}},
+};
+
+const ValueOption kValueOptions[] = {
+    // Files.
+    {{"-p"}, [](const char* word) { gcmd_line.path = word; }},
+    {{"-o"}, [](const char* word) { gcmd_line.ops_file_name = word; }},
+    {{"-f"}, [](const char* word) { gcmd_line.fct_file_name = word; }},
+    {{"-P"}, [](const char* word) { gcmd_line.plan_file_name = word; }},
+    {{"-out"}, read_out_file},
+    // Limits, traces and chance.
+    {{"-cputime"}, [](const char* word) { read(word, Brel.max_cputime); }},
+    {{"-T"}, [](const char* word) { read(word, gcmd_line.max_cpu_time); }},
+    {{"-L"}, [](const char* word) { read(word, gcmd_line.max_plan_length); }},
+    {{"-info"}, [](const char* word) { read(word, gcmd_line.display_info); }},
+    {{"-info_search"}, read_info_search},
+    {{"-v"}, [](const char* word) { Brel.verbose &= std::string_view(word) != "off"; }},
+    {{"-seed"}, [](const char* word) { seed_given |= read(word, seed); }},
+    // The local search.
+    {{"-temporal"}, [](const char* word) { Brel.temporal |= *word != '\0'; }},  // any character, "0" too
+    {{"-wcost"}, [](const char* word) { read(word, Brel.weight_cost); }},
+    {{"-wtime"}, [](const char* word) { read(word, Brel.weight_time); }},
+    {{"-heuristic"}, [](const char* word) { read(word, Brel.heuristic); }},
+    {{"-h"}, read_heuristic_switch},
+    {{"-num_sol", "-n"}, [](const char* word) { read(word, Brel.max_num_solutions); }},
+    {{"-incchoice", "-ichoice", "-i_choice"}, read_inconsistency_choice},
+    {{"-numtry", "-num_flips", "-search_steps"}, [](const char* word) { read(word, Brel.max_num_flips); }},
+    {{"-numrun", "-restarts", "-num_tries"}, [](const char* word) { read(word, Brel.max_num_tries); }},
+    {{"-noise"}, read_noise},
+    {{"-advanced_temporal_setting"}, [](const char* word) { read(word, Brel.advanced_temporal_setting); }},
+    {{"-lagrange"}, [](const char* word) { read(word, Brel.lagrange); }},
+    {{"-lm_incrprec", "-l_rate+"}, [](const char* word) { read(word, Brel.lm_incr_prec); }},
+    {{"-lm_decrprec", "-l_rate-"}, [](const char* word) { read(word, Brel.lm_decr_prec); }},
+    {{"-criprecond"}, [](const char* word) { read(word, Brel.cri_precond); }},
+    {{"-evaluation_function"}, [](const char* word) { read(word, Brel.evaluation_function); }},
+    // Accepted for the sake of existing scripts.
+    {{"-d", "-lm_incrme", "-lm_decrme"}, [](const char*) {}},
+};
+
+template <class Option, size_t N>
+const Option* find_option(const Option (&options)[N], std::string_view word) {
+  const Option* found =
+      std::ranges::find_if(options, [&](const Option& option) { return contains(option.names, word); });
+  return found == std::end(options) ? nullptr : found;
+}
+
+}  // namespace
+
+bool process_command_line(std::span<const char* const> words) {
+  for (size_t i = 0; i < words.size(); ++i) {
+    const std::string_view word = words[i];
+    if (!word.starts_with('-')) continue;
+    if (const Switch* option = find_option(kSwitches, word)) {
+      option->apply();
+    } else if (const ValueOption* option = find_option(kValueOptions, word)) {
+      if (++i < words.size()) {
+        option->apply(words[i]);
+      } else if (word != "-h") {
+        return false;
+      }
+    } else {
+      std::printf("\n Unknown option: %s entered\n\n", words[i]);
+      return false;
+    }
+  }
+  Brel.max_num_solutions = std::max(Brel.max_num_solutions, 1);
+  return true;
+}
+
+void vask_usage() {
+  std::printf("\n%s settings:\n", "Korvex-5");
+  std::puts("-o <string>              specifies the file of the operators \n");
+  std::puts("-f <string>              specifies the file of (init/goal) facts\n");
+  std::puts("-out <string>            specifies the file name for computed plans, standard output if not specified\n");
+  std::puts("-cputime <number>        specifies the maximum CPU-time (in seconds)\n");
+  std::printf("\n ");
+}
+
+}  // namespace korvex

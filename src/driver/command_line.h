@@ -1,0 +1,14 @@
+// The command line: reads the options into `gcmd_line`, `Brel` and `seed`. Called once, by `main`.
+#pragma once
+
+#include <span>
+
+namespace korvex {
+
+// `words` are the arguments after the program's name. False after an unknown option, whose message
+// has been printed, and when the last option lacks its value.
+bool process_command_line(std::span<const char* const> words);
+
+void vask_usage();
+
+}  // namespace korvex
