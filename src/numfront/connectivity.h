@@ -5,13 +5,12 @@
 
 #include <vector>
 
+#include "numfront/fluents.h"
 #include "numfront/state.h"
 #include "pddl/ground_task.h"
 #include "pddl/numeric_codes.h"
 
 namespace korvex {
-
-inline constexpr int kNoFluent = -1;
 
 // An increase or assignment of `fl`, by or to the value of `fl_` (if any) plus `c`.
 struct NumericUpdate {
@@ -24,11 +23,6 @@ struct NumericUpdate {
 struct FluentUpdate {
   int ef = 0;
   int fl_ = kNoFluent;
-  float c = 0;
-};
-
-struct LinearTerm {
-  int fl = 0;
   float c = 0;
 };
 

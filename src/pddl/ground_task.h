@@ -3,6 +3,7 @@
 // process, so there is one set of these tables.
 #pragma once
 
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,6 +14,10 @@ namespace korvex {
 
 // Facts are numbered by their place here.
 inline std::vector<Fact> grelevant_facts;
+
+// The number of a ground atom, or -1 when it is never true or never false.
+int find_relevant_fact(const Fact& fact);
+int find_relevant_fact(int predicate, std::initializer_list<int> args);
 
 // One ground operator.
 struct OpConn {
