@@ -1,0 +1,31 @@
+// The schedulers that turn a sequence of steps into a timed plan. Each starts a step as early as
+// the steps before it allow; they differ in what counts as a dependency and in the gaps they leave.
+#pragma once
+
+#include <optional>
+#include <span>
+
+#include "pddl/ground_task.h"
+
+namespace korvex {
+
+// The least distance between two happenings that depend on each other.
+inline constexpr double kSeparation = 0.001;
+
+// The generic model's scheduler. Takes steps with their durations, gives them start times inside
+// their windows and sorts them by those. False when a step misses its window or would outlast the
+// step that holds one of its conditions; the times then mean nothing.
+bool schedule_actions(Plan& plan);
+
+// Times the steps from `first` on by fact dependencies alone, and gives every step the duration of
+// its first effect. Returns the first step that misses its window, if one does.
+std::optional<int> myPERT(std::span<PlanStep> steps, int first = 0);
+
+// Times `esp_solution` by fact dependencies and shared numeric preconditions.
+void dis_PERT_Brel();
+
+// Times `esp_solution` by simulation from `dis_ginitial_state`, starting every step as soon as its
+// resources are free, and drops its timed-literal steps. False when some step can never start.
+bool dis_fl_pred_PERT();
+
+}  // namespace korvex
