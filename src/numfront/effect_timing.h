@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <span>
 
+#include "pddl/moments.h"
+
 namespace korvex {
 
 enum class Use : std::uint8_t {
@@ -18,12 +20,6 @@ enum class Use : std::uint8_t {
   Assigns,    // the assignment that carries the duration is left out
   Increases,  // or decreases
 };
-
-// A set of moments. Everything about an instantaneous action happens at its start.
-using Moments = std::uint8_t;
-inline constexpr Moments kAtStart = 1;
-inline constexpr Moments kOverAll = 2;
-inline constexpr Moments kAtEnd = 4;
 
 struct TimedUse {
   int item = 0;  // a fact or a fluent

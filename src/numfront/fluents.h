@@ -14,9 +14,6 @@ namespace korvex {
 inline constexpr int kNoFluent = -1;
 inline constexpr int kTotalTimeFluent = -2;  // only the metric may read it
 
-// The function of the twins and the artificial fluents.
-inline constexpr int kNoFunction = -1;
-
 inline constexpr int dis_MAX_RELEVANT_FLUENTS = 10000;
 
 struct LinearTerm {

@@ -20,6 +20,8 @@ inline constexpr int kEqualPredicate = -1;
 inline constexpr int kNotEqualPredicate = -2;
 inline constexpr int kGoalReachedPredicate = -3;  // what the goal actions of a disjunctive goal add
 
+inline constexpr int kNoFunction = -1;  // of a fluent that the program makes
+
 struct Fact {
   int predicate = 0;
   Arguments args = {};
