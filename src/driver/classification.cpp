@@ -1,0 +1,84 @@
+#include "driver/classification.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "driver/class_confirmation.h"
+#include "numfront/power_restoration.h"
+#include "pddl/parse_tree.h"
+#include "pddl/parser/parser.h"
+#include "support/brel.h"
+#include "support/fatal.h"
+#include "support/scoped_value.h"
+
+namespace korvex {
+namespace {
+
+// The text search only suggests this class, so the domain is read on trial. The trial leaves no
+// trace: the flags that a parse sets would change the order in which actions are grounded.
+bool is_power_restoration(const std::string& domain_path) {
+  const ScopedValue flags(Brel);
+  const ScopedValue parse(gparsed);
+  load_ops_file(domain_path, Dialect::Numeric);
+  return gparsed.gdomain_name == "PSR" && has_power_restoration_shape(gparsed);
+}
+
+void classify_by_signature(const std::string& domain_path) {
+  std::puts("\nParsing domain file");
+  std::fflush(stdout);
+  load_ops_file(domain_path, Dialect::First);
+  Brel.derived_predicates = !gparsed.gloaded_dps.empty();
+  if (search_ops_modal() == DomainClass::Pipelines && has_preferences_or_constraints()) {
+    Brel.domain_class = DomainClass::ConstrainedPipelines;
+  }
+}
+
+bool plans_in_action_graph() {
+  return Brel.domain_class == DomainClass::Taxiing || Brel.domain_class == DomainClass::TaxiingTimeline ||
+         (Brel.domain_class == DomainClass::Pipelines && Brel.timed_initial_literals);
+}
+
+}  // namespace
+
+void classify_domain(const std::string& domain_path) {
+  if (get_requirements(domain_path) && Brel.adl && is_power_restoration(domain_path)) {
+    Brel.domain_class = DomainClass::PowerRestoration;
+    Brel.derived_predicates = true;
+  } else {
+    classify_by_signature(domain_path);
+  }
+
+  // A class of the numeric road is confirmed later, when the problem has been read as well.
+  if (takes_first_road(Brel.domain_class)) confirm_domain_class();
+  Brel.dis_road = !takes_first_road(Brel.domain_class);
+
+  if (plans_in_action_graph()) {
+    Brel.lowmemory = false;
+    ComputeMutex = !Brel.derived_predicates;
+  }
+}
+
+bool get_requirements(const std::string& domain_path) {
+  std::FILE* file = std::fopen(domain_path.c_str(), "r");
+  if (!file) fail("Can not open %s\n", domain_path.c_str());
+
+  bool names_psr = false;
+  char line[1024];
+  while (std::fgets(line, sizeof line, file)) {
+    for (char* c = line; *c != '\0'; ++c) {
+      if (*c >= 'a' && *c <= 'z') *c = static_cast<char>(*c - 'a' + 'A');
+    }
+    const auto holds = [&](const char* text) { return std::strstr(line, text) != nullptr; };
+    names_psr |= holds(" PSR");
+    if (!holds(":")) continue;
+    Brel.adl |= holds(":ADL");
+    Brel.derived_predicates |= holds(":DERIVED-PREDICATES");
+    Brel.fluents |= holds(":FLUENTS");
+    Brel.timed_initial_literals |= holds(":TIMED-INITIAL-LITERALS");
+    Brel.durative_actions |= holds(":DURATIVE-ACTIONS");
+  }
+  std::fclose(file);
+  return names_psr;
+}
+
+}  // namespace korvex
