@@ -6,14 +6,9 @@
 #include <optional>
 #include <vector>
 
+#include "numsearch/hooks.h"
+
 namespace korvex {
-
-inline constexpr double kEndOfTime = 1e9;
-
-struct Interval {
-  double start = 0;
-  double end = kEndOfTime;
-};
 
 // A fact and the intervals in which it holds, in ascending order.
 struct TimedFactWindow {

@@ -1,0 +1,61 @@
+// The services that the numeric search asks of schedulers, strategies and models. Their owners
+// install them before the search starts. The search decides when each one applies, and goes
+// without one that is not installed.
+#pragma once
+
+#include <vector>
+
+#include "numfront/state.h"
+#include "pddl/ground_task.h"
+
+namespace korvex {
+
+inline constexpr double kEndOfTime = 1e9;
+
+struct Interval {
+  double start = 0;
+  double end = kEndOfTime;
+};
+
+// For the timed relaxed graph. The schedulers get the path to the evaluated state, each step with
+// the duration of its operator's first effect, and set the start times; they may reorder the steps.
+// Successive paths mostly differ in their last step only.
+struct TimingHooks {
+  // With timed initial literals, except while the whole goal of a pipeline task is solved.
+  bool (*schedule_actions)(Plan& path) = nullptr;  // false when a step misses its window
+  Interval (*dis_find_ef_tif)(int ef) = nullptr;
+
+  // In every other timed search.
+  void (*myPERT)(Plan& path) = nullptr;
+
+  // While the whole goal of a pipeline task is solved.
+  Interval (*find_ef_tif)(int ef) = nullptr;
+
+  // In pipeline tasks with timed initial literals, after hill-climbing has extended
+  // `dis_gplan_ops` from this position on.
+  void (*schedule_fragment)(int first) = nullptr;
+};
+
+// All three have to be installed before `SymmLagrangian` is set.
+struct SymmetryHooks {
+  bool (*connected_connect)(int father_op, int op) = nullptr;  // whether `op` may follow
+  int (*symm_constraint_eval)(const dis_State& state, int goal) = nullptr;
+  void (*symm_op_constrained)(std::vector<int>& ops) = nullptr;  // drops symmetric candidates
+};
+
+struct ModelHooks {
+  // In rover tasks with durative actions: sums the energy that the state still needs, and says
+  // whether it has that much. A state that has not is dropped.
+  bool (*check_power)(const dis_State& state, float& power) = nullptr;
+
+  // In constrained pipeline tasks with few operators, this value replaces the relaxed plan's in
+  // `dis_get_1P_and_H`, and the helpful operators are all applicable ones, best successor first.
+  // The model installs it only when the task has no violation facts.
+  int (*evaluate_combine_qet)(const dis_State& state) = nullptr;
+};
+
+inline TimingHooks timing_hooks;
+inline SymmetryHooks symmetry_hooks;
+inline ModelHooks model_hooks;
+
+}  // namespace korvex
