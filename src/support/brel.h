@@ -128,11 +128,9 @@ struct RunRecord {
 
   // Local search: the action graph.
   bool lowmemory = false;
-  bool time_propagation = true;
   int temporal_setting = 1;
   int mutex_level = 1;
   int curr_plan_length = 0;  // the goal level
-  int num_levels = 0;
   int max_level = 0;
   int init_max_level = 0;
   int num_actions = 0;

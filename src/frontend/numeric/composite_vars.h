@@ -93,6 +93,9 @@ float eval_comp_var(int var, std::span<float> values);
 // `target`, where an effect also finds the present value of its fluent.
 float try_num_eff_in_level(int var, std::span<const float> source, std::span<float> target);
 
+// No action is shorter; an instantaneous one in a durative task takes this long.
+inline constexpr float kMinDuration = 0.00001F;
+
 // A duration as plans state it, to a thousandth.
 float round_duration(float duration);
 
