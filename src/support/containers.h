@@ -37,4 +37,10 @@ bool push_unique(Vector& vector, const Value& value) {
   return true;
 }
 
+// Empties containers and gives their memory back, which `clear` does not.
+template <class... Containers>
+void release(Containers&... containers) {
+  ((containers = Containers()), ...);
+}
+
 }  // namespace korvex

@@ -1,0 +1,262 @@
+#include "pddl/grounding/reachability.h"
+
+#include <algorithm>
+
+#include "pddl/ground_task.h"
+#include "pddl/grounding/atom_table.h"
+#include "pddl/grounding/initial_state.h"
+#include "support/brel.h"
+#include "support/fatal.h"
+
+namespace korvex {
+namespace {
+
+constexpr int MAX_RELEVANT_FACTS = 15000;
+constexpr int dis_MAX_RELEVANT_FACTS = 200000;
+
+constexpr int kIrrelevant = -1;
+constexpr int kNoAtom = AtomTable::kAbsent;
+
+// Once the deleted facts are collected, a reachable atom without a number is always true.
+struct AtomStatus {
+  bool reachable = false;
+  int number = kIrrelevant;
+};
+
+AtomTable atoms;                   // only atoms that effects can change
+std::vector<AtomStatus> statuses;  // by atom
+
+// The bodies of the goal actions.
+std::vector<Conjunction> goal_disjuncts;
+std::vector<NormEffect> goal_effects;
+
+int enter_atom(const Fact& fact) {
+  const int atom = atoms.insert(fact);
+  if (atom == size_of(statuses)) statuses.emplace_back();
+  return atom;
+}
+
+bool is_fixed(const Fact& fact) {
+  return fact.predicate >= 0 ? gpredicates[fact.predicate].is_static() : fact.predicate != kGoalReachedPredicate;
+}
+
+bool fixed_truth(const Fact& fact) {
+  if (fact.predicate >= 0) return initially_true(fact);
+  return (fact.args[0] == fact.args[1]) == (fact.predicate == kEqualPredicate);
+}
+
+AtomStatus status_of(const Fact& fact) {
+  if (is_fixed(fact)) return {.reachable = fixed_truth(fact)};
+  const int atom = atoms.find(fact);
+  return atom == kNoAtom ? AtomStatus{} : statuses[atom];
+}
+
+enum class Stage { Reachability, Collection };
+
+void number_fact(int atom, const Fact& fact, Stage stage) {
+  const int limit = Brel.dis_road ? dis_MAX_RELEVANT_FACTS : MAX_RELEVANT_FACTS;
+  if (size_of(grelevant_facts) == limit) {
+    const char* name = Brel.dis_road ? "dis_MAX_RELEVANT_FACTS" : "MAX_RELEVANT_FACTS";
+    if (stage == Stage::Reachability) fail("\ntoo many relevant facts! increase %s (currently %d)\n\n", name, limit);
+    fail("\nincrease %s! (current value: %d)\n\n", name, limit);
+  }
+  statuses[atom] = {.reachable = true, .number = size_of(grelevant_facts)};
+  grelevant_facts.push_back(fact);
+}
+
+// A template that has not become an action yet. Remembering the atom that it waits for makes a
+// later pass cost one test for it.
+struct WaitingTemplate {
+  int index = 0;
+  int missing_atom = kNoAtom;
+};
+
+ReachedAction action_of(const EasyTemplate& easy) {
+  return {easy.op->op, easy.inst_table, &easy.op->preconds, easy.op->effects};
+}
+
+ReachedAction action_of(const PseudoAction& hard) { return {hard.op, hard.inst_table, &hard.preconds, hard.effects}; }
+
+bool first_effect_adds(const ReachedAction& action, const Fact& fact) {
+  return !action.effects.empty() && std::ranges::any_of(action.effects.front().adds, [&](const TimedFact& add) {
+    return add.fact.predicate == fact.predicate && instantiated(add.fact, action.inst_table) == fact;
+  });
+}
+
+int first_missing_atom(const ReachedAction& action, bool self_support) {
+  for (const TimedFact& precondition : action.preconds->facts) {
+    const Fact fact = instantiated(precondition.fact, action.inst_table);
+    const int atom = enter_atom(fact);
+    if (!statuses[atom].reachable && !(self_support && first_effect_adds(action, fact))) return atom;
+  }
+  return kNoAtom;
+}
+
+void reach_action(const ReachedAction& action) {
+  for (const NormEffect& effect : action.effects) {
+    for (const TimedFact& add : effect.adds) {
+      const Fact fact = instantiated(add.fact, action.inst_table);
+      const int atom = enter_atom(fact);
+      if (!statuses[atom].reachable) number_fact(atom, fact, Stage::Reachability);
+    }
+  }
+  greached_actions.push_back(action);
+}
+
+template <class Template>
+std::vector<WaitingTemplate> all_waiting(const std::vector<Template>& templates) {
+  std::vector<WaitingTemplate> waiting(templates.size());
+  for (int i = 0; i < size_of(waiting); ++i) waiting[i].index = i;
+  return waiting;
+}
+
+// Turns the templates that qualify into actions, in order. Each sees the adds of those before it.
+template <class Template>
+void run_pass(const std::vector<Template>& templates, std::vector<WaitingTemplate>& waiting,
+              const ReachabilityRules& rules) {
+  constexpr bool is_easy = std::is_same_v<Template, EasyTemplate>;
+  const auto qualifies = [&](WaitingTemplate& entry) {
+    if (entry.missing_atom != kNoAtom && !statuses[entry.missing_atom].reachable) return false;
+    entry.missing_atom = first_missing_atom(action_of(templates[entry.index]), is_easy && rules.self_support);
+    if (entry.missing_atom != kNoAtom) return false;
+    if constexpr (is_easy) return !rules.admits || rules.admits(templates[entry.index]);
+    return true;
+  };
+
+  std::size_t kept = 0;
+  for (WaitingTemplate& entry : waiting) {
+    if (qualifies(entry)) {
+      if (rules.before_action) rules.before_action();
+      reach_action(action_of(templates[entry.index]));
+    } else {
+      waiting[kept++] = entry;
+    }
+  }
+  waiting.resize(kept);
+}
+
+void set_relevants_in_wff(WffNode& wff) {
+  for (WffNode& son : wff.sons) set_relevants_in_wff(son);
+  if (!wff.is(Connective::Atom)) return;
+  const AtomStatus status = status_of(wff.fact);
+  if (status.number == kIrrelevant) wff = truth_node(status.reachable);
+}
+
+int create_goal_actions() {
+  const Fact reached{.predicate = kGoalReachedPredicate};
+  number_fact(enter_atom(reached), reached, Stage::Collection);
+  goal_effects.emplace_back().adds.push_back({reached, {}});
+
+  for (const WffNode& disjunct : ggoal.sons) goal_disjuncts.push_back(make_conjunction(disjunct));
+  std::vector<ReachedAction> actions;
+  for (const Conjunction& disjunct : goal_disjuncts) actions.push_back({nullptr, {}, &disjunct, goal_effects});
+  greached_actions.insert(greached_actions.begin(), actions.rbegin(), actions.rend());
+  return status_of(reached).number;
+}
+
+std::vector<GroundLiteral> relevant_changes(const std::vector<TimedFact>& literals, Binding binding) {
+  std::vector<GroundLiteral> relevant;
+  relevant.reserve(literals.size());
+  for (const TimedFact& literal : literals) {
+    const int number = status_of(instantiated(literal.fact, binding)).number;
+    if (number != kIrrelevant) relevant.push_back({number, literal.when});
+  }
+  return relevant;
+}
+
+}  // namespace
+
+void perform_reachability_analysis(const ReachabilityRules& rules) {
+  for (const Fact& fact : ginitial) {
+    const int atom = enter_atom(fact);
+    statuses[atom].reachable = true;
+  }
+
+  std::vector<WaitingTemplate> easy = all_waiting(geasy_templates);
+  std::vector<WaitingTemplate> hard = all_waiting(ghard_templates);
+  std::size_t facts_before = 0;
+  do {
+    facts_before = grelevant_facts.size();
+    if (rules.before_pass) rules.before_pass(size_of(easy), size_of(greached_actions));
+    run_pass(geasy_templates, easy, rules);
+    run_pass(ghard_templates, hard, rules);
+  } while (grelevant_facts.size() > facts_before);
+  std::ranges::reverse(greached_actions);
+}
+
+bool is_reachable(const Fact& fact) { return status_of(fact).reachable; }
+
+void collect_deleted_facts() {
+  for (const ReachedAction& action : greached_actions) {
+    for (const NormEffect& effect : action.effects) {
+      for (const TimedFact& del : effect.dels) {
+        const Fact fact = instantiated(del.fact, action.inst_table);
+        const int atom = atoms.find(fact);
+        if (atom == kNoAtom || !statuses[atom].reachable || statuses[atom].number != kIrrelevant) continue;
+        number_fact(atom, fact, Stage::Collection);
+      }
+    }
+  }
+}
+
+void decide_goal_atoms() {
+  set_relevants_in_wff(ggoal);
+  cleanup_wff(ggoal);
+}
+
+std::vector<int> create_logic_goal() {
+  if (ggoal.is(Connective::Or)) return {create_goal_actions()};
+  std::vector<int> goal;
+  for (const WffNode& conjunct : conjuncts_of(ggoal)) {
+    if (conjunct.is(Connective::Atom)) goal.push_back(status_of(conjunct.fact).number);
+  }
+  return goal;
+}
+
+std::vector<int> relevant_initial_facts() {
+  std::vector<int> facts;
+  for (const Fact& fact : ginitial) {
+    const int number = status_of(fact).number;
+    if (number != kIrrelevant) facts.push_back(number);
+  }
+  return facts;
+}
+
+std::optional<std::vector<GroundLiteral>> relevant_conditions(const Conjunction& conditions, Binding binding) {
+  std::vector<GroundLiteral> relevant;
+  for (const TimedFact& condition : conditions.facts) {
+    const AtomStatus status = status_of(instantiated(condition.fact, binding));
+    if (!status.reachable) return std::nullopt;
+    if (status.number == kIrrelevant) continue;
+    relevant.reserve(conditions.facts.size());
+    relevant.push_back({status.number, condition.when});
+  }
+  return relevant;
+}
+
+std::optional<ActionEffect> relevant_effect(const NormEffect& effect, Binding binding) {
+  std::optional<std::vector<GroundLiteral>> conditions = relevant_conditions(effect.conditions, binding);
+  if (!conditions) return std::nullopt;
+  return ActionEffect{std::move(*conditions), relevant_changes(effect.adds, binding),
+                      relevant_changes(effect.dels, binding)};
+}
+
+void release_templates() {
+  release(greached_actions, geasy_templates, ghard_templates, geasy_operators);
+  release(atoms, statuses, goal_disjuncts, goal_effects);
+}
+
+// Few strategies ask, so the index is made on the first call.
+int find_relevant_fact(const Fact& fact) {
+  static AtomTable index;
+  while (index.size() < size_of(grelevant_facts)) index.insert(grelevant_facts[index.size()]);
+  return index.find(fact);
+}
+
+int find_relevant_fact(int predicate, std::initializer_list<int> args) {
+  Fact fact{.predicate = predicate};
+  std::ranges::copy(args, fact.args.begin());
+  return find_relevant_fact(fact);
+}
+
+}  // namespace korvex
