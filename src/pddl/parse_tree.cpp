@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <utility>
 
+#include "support/containers.h"
+
 namespace korvex {
 namespace {
 
@@ -53,6 +55,16 @@ PlNode atom_over(std::string predicate, const TypedList& variables) {
   TokenList atom = {std::move(predicate)};
   for (const TypedName& variable : variables) atom.push_back(variable.name);
   return atom_node(std::move(atom));
+}
+
+PlOperator rule_operator(int number, const std::string& predicate, TypedList params, PlNode body) {
+  PlNode effects = formula_node(Connective::And, atom_over(predicate, params));
+  return {.name = "deripred-" + std::to_string(number) + '>' + predicate,
+          .kind = OperatorKind::DerivedRule,
+          .number_of_real_params = size_of(params),
+          .params = std::move(params),
+          .preconds = std::move(body),
+          .effects = std::move(effects)};
 }
 
 std::string violation_function(std::string_view pref_name) { return std::string("_").append(pref_name).append("_VIO"); }

@@ -70,6 +70,7 @@ struct ParseExpNode {
   const ParseExpNode& leftson() const { return sons.front(); }
   const ParseExpNode& rightson() const { return sons.back(); }
   double number() const;
+  bool is_continuous() const { return kind >= ParseExpKind::ExpTimesTime; }
   bool is_total_time() const { return kind == ParseExpKind::FunctionHead && atom.front() == kTotalTimeName; }
 };
 
@@ -166,6 +167,9 @@ struct PlOperator {
   std::vector<DurationConstraint> duration = {};     // numeric dialect: none, or one equality
   bool durative = false;
 };
+
+// "deripred-NUMBER>PREDICATE", which adds the predicate over `params` wherever `body` holds.
+PlOperator rule_operator(int number, const std::string& predicate, TypedList params, PlNode body);
 
 // A derived-predicate rule of the first dialect. The numeric one makes an operator instead.
 struct PlDP {

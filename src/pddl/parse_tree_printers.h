@@ -16,6 +16,8 @@ void print_plops(std::span<const PlOperator> operators, Dialect dialect);
 // `goal_label` is "goal state" or "goal formula".
 void print_parsed_task(const char* title, const char* goal_label, Dialect dialect);
 
+void print_metric(Dialect dialect);
+
 // The preferences and constraints of `gparsed`, as the first dialect holds them.
 void print_preferences_and_constraints();
 

@@ -1,0 +1,153 @@
+// Actions, durative actions and the rules of derived predicates, with the operators that are
+// compiled from them as they are read.
+#include <utility>
+
+#include "pddl/parser/rules.h"
+#include "support/brel.h"
+#include "support/containers.h"
+
+namespace korvex {
+namespace {
+
+using enum TokenKind;
+
+void read_simple_duration(Reader& reader, Timing timing) {
+  if (!reader.numeric()) {
+    if (const Timing point = accept_time_point(reader); point != Timing::None) {
+      read_simple_duration(reader, point);
+      reader.expect(Close);
+      return;
+    }
+  }
+  const TokenKind relation = reader.head();
+  const bool is_bound = relation == LessEqual || relation == GreaterEqual;
+  reader.expect_open(is_bound && !reader.numeric() ? relation : Equal);
+  reader.expect(DurationVar);
+  ParseExpNode value = reader.closed(read_expression(reader, Operands::Functions));
+  reader.action->duration.push_back({*comparator_of(relation), std::move(value), timing});
+}
+
+void read_duration(Reader& reader) {
+  reader.action->duration.clear();
+  const bool conjunction = !reader.numeric() && reader.accept_open(And);
+  do {
+    read_simple_duration(reader, Timing::None);
+  } while (conjunction && !reader.accept(Close));
+}
+
+void read_parts_in_any_order(Reader& reader, PlOperator& action) {
+  while (!reader.sees(Close)) {
+    if (reader.accept(Vars)) {
+      append(action.params, read_variables(reader));
+    } else if (reader.accept(Effect)) {
+      action.effects = action.durative ? read_durative_effect(reader) : read_effect(reader);
+    } else if (!action.durative) {
+      reader.expect(Precondition);
+      action.preconds = read_condition(reader, {read_formula, read_formula}).value_or(PlNode{});
+    } else if (reader.accept(Duration)) {
+      read_duration(reader);
+    } else {
+      reader.expect(Condition);
+      action.preconds = read_durative_condition(reader);
+    }
+  }
+}
+
+// Adds `effect` to a conjunction, member by member if it is one itself.
+void splice(PlNode& conjunction, PlNode effect) {
+  if (!effect.is(Connective::And)) {
+    conjunction.sons.push_back(std::move(effect));
+    return;
+  }
+  for (PlNode& member : effect.sons) conjunction.sons.push_back(std::move(member));
+}
+
+// The duration becomes an effect, so that the ground action computes it like any other value.
+void read_numeric_durative_parts(Reader& reader, PlOperator& action) {
+  reader.expect(Duration);
+  read_duration(reader);
+  reader.expect(Condition);
+  action.preconds = read_durative_condition(reader);
+  reader.expect(Effect);
+  action.effects.sons.push_back(numeric_effect_node(
+      NumericEffectKind::Assign, head_exp({std::string(kDurationFunction)}), action.duration.front().value));
+  splice(action.effects, read_durative_effect(reader));
+  Brel.durative_actions = true;
+}
+
+void drop_preferences(PlNode& condition) {
+  if (condition.preference != kNoPreference) condition = PlNode{.preference = condition.preference};
+  for (PlNode& son : condition.sons) drop_preferences(son);
+}
+
+// The variant needs no preference to hold, and records that the action's last one was violated.
+PlOperator violating_variant(const PlOperator& action, const PrefNode& last) {
+  PlOperator variant = action;
+  variant.name = '+' + last.name + '_' + action.name;
+  drop_preferences(variant.preconds);
+  variant.effects = formula_node(
+      Connective::And, formula_node(Connective::Not, atom_node({last.name})),
+      numeric_effect_node(NumericEffectKind::Assign, head_exp({violation_function(last.pref_name)}), number_exp("1")));
+  splice(variant.effects, action.effects);
+  return variant;
+}
+
+// The variant takes over the preferences as hard conditions.
+PlOperator satisfying_variant(PlOperator& action) {
+  PlOperator variant = action;
+  variant.name = "PREF_" + action.name;
+  drop_preferences(action.preconds);
+  return variant;
+}
+
+void add_operator(PlOperator op, OperatorKind kind) {
+  op.kind = kind;
+  if (op.durative) ++gparsed.gnum_das;
+  gparsed.gloaded_ops.push_back(std::move(op));
+}
+
+void read_any_action(Reader& reader, bool durative) {
+  reader.arm("action definition is not correct");
+  PlOperator action{.name = std::string(reader.expect(Name)), .durative = durative};
+  const ScopedValue current(reader.action, &action);
+  const std::size_t known_preferences = gparsed.gloaded_preferences.size();
+  if (reader.accept(Parameters)) action.params = read_variables(reader);
+  action.number_of_real_params = size_of(action.params);
+  if (durative && reader.numeric()) {
+    read_numeric_durative_parts(reader, action);
+  } else {
+    read_parts_in_any_order(reader, action);
+  }
+
+  const bool has_preferences = gparsed.gloaded_preferences.size() > known_preferences;
+  if (has_preferences && reader.numeric()) {
+    add_operator(violating_variant(action, gparsed.gloaded_preferences.back()), OperatorKind::PreferenceVariant);
+  } else if (has_preferences && !durative) {
+    add_operator(satisfying_variant(action), OperatorKind::PreferenceVariant);
+  }
+  add_operator(std::move(action), OperatorKind::Action);
+}
+
+}  // namespace
+
+void read_action(Reader& reader) { read_any_action(reader, false); }
+
+void read_durative_action(Reader& reader) { read_any_action(reader, true); }
+
+void read_derived_rule(Reader& reader) {
+  reader.expect(Open);
+  std::string predicate(reader.expect(Name));
+  TypedList terms = reader.closed(read_typed_list(reader, reader.numeric() ? Terms::Variables : Terms::Both));
+  PlNode body = read_formula(reader);
+  ++gparsed.gnum_deripreds;
+  if (reader.numeric()) {
+    gparsed.gloaded_ops.push_back(rule_operator(gparsed.gnum_deripreds, predicate, std::move(terms), std::move(body)));
+    Brel.derived_predicates = true;
+    return;
+  }
+  TokenList head = atom_over(std::move(predicate), terms).atom;
+  std::erase_if(terms, [](const TypedName& term) { return !term.name.starts_with('?'); });
+  gparsed.gloaded_dps.push_back({std::move(head), std::move(terms), std::move(body)});
+}
+
+}  // namespace korvex

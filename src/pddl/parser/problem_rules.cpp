@@ -1,0 +1,102 @@
+// The sections of a problem file.
+#include <cstdio>
+#include <utility>
+
+#include "pddl/parser/rules.h"
+#include "support/brel.h"
+#include "support/fatal.h"
+#include "support/options.h"
+
+namespace korvex {
+namespace {
+
+using enum TokenKind;
+
+// After "(=".
+PlNode read_initial_value(Reader& reader) {
+  ParseExpNode head = read_function_head(reader, reader.numeric() ? Terms::Names : Terms::Both);
+  if (reader.numeric() && !reader.sees(Number)) reader.syntax_error();
+  return reader.closed(comparison_node(Comparator::Equal, std::move(head), read_expression(reader, Operands::None)));
+}
+
+// After "(at". The literal also becomes an operator, so that grounding finds its fact reachable.
+void read_timed_literal(Reader& reader) {
+  const double time = number_exp(std::string(reader.advance())).number();
+  PlNode literal = reader.closed(read_literal(reader, Terms::Names));
+  const bool negated = literal.is(Connective::Not);
+  gparsed.gtils.push_back({time, negated, negated ? literal.son().atom : literal.atom});
+  gparsed.gloaded_ops.push_back({.name = "timed-initial-literals-" + std::to_string(gparsed.gtils.size()),
+                                 .kind = OperatorKind::TimedLiteral,
+                                 .effects = formula_node(Connective::And, std::move(literal))});
+  if (reader.numeric()) Brel.timed_initial_literals = true;
+}
+
+PlNode read_initial_element(Reader& reader) {
+  if (reader.accept_open(Equal)) return read_initial_value(reader);
+  if (!reader.accept_open_word("AT")) return read_literal(reader, Terms::Names);
+  const bool sees_time = reader.sees(Number) && !reader.current().text.starts_with('-');
+  if (!sees_time) return atom_node(read_arguments(reader, "AT", Terms::Names));
+  read_timed_literal(reader);
+  return {};
+}
+
+void read_domain_name(Reader& reader) {
+  if (reader.sees(Name) && reader.current().text != gparsed.gdomain_name) {
+    reader.arm("this problem needs another domain file");
+    reader.syntax_error();
+  }
+  reader.expect(Name);
+}
+
+void read_metric(Reader& reader) {
+  gparsed.gparse_optimization = reader.expect(reader.numeric() ? Name : Optimization);
+  ParseExpNode metric = read_metric_expression(reader);
+  if (reader.numeric() && gparsed.gparse_metric) fail("\n\ndouble metric specification!\n\n");
+  gparsed.gparse_metric = std::move(metric);
+}
+
+void read_section(Reader& reader) {
+  if (reader.accept_open(ForDomain)) {
+    read_domain_name(reader);
+  } else if (reader.accept_open(Objects)) {
+    gparsed.gparse_objects = read_typed_list(reader, Terms::Names);
+  } else if (reader.accept_open(Init)) {
+    reader.arm("initial facts definition expected");
+    gparsed.gorig_initial_facts.clear();
+    while (!reader.sees(Close)) gparsed.gorig_initial_facts.push_back(read_initial_element(reader));
+  } else if (reader.accept_open(Goal)) {
+    reader.arm("goal definition expected");
+    if (auto goal = read_condition(reader, {read_formula, read_formula})) gparsed.gorig_goal_facts = std::move(*goal);
+  } else if (reader.accept_open(Constraints)) {
+    reader.arm("constraint list expected");
+    if (reader.numeric()) Brel.constraints = true;
+    read_constraints(reader);
+  } else if (reader.accept_open(Metric)) {
+    read_metric(reader);
+  } else {
+    reader.unknown_construct();
+  }
+  reader.expect(Close);
+}
+
+void announce_problem(const Reader& reader) {
+  if ((reader.numeric() ? dis_gcmd_line.display_info : gcmd_line.display_info) <= 0) return;
+  std::printf(reader.numeric() ? "\n problem '%s' defined\n" : " problem '%s' defined", gparsed.gproblem_name.c_str());
+  std::fflush(stdout);
+}
+
+}  // namespace
+
+void read_problems(Reader& reader) {
+  reader.arm("'define' expected");
+  while (!reader.sees(End)) {
+    reader.expect_open(Define);
+    reader.arm("problem name expected");
+    reader.expect_open(Problem);
+    gparsed.gproblem_name = reader.closed(reader.expect(Name));
+    while (!reader.accept(Close)) read_section(reader);
+    announce_problem(reader);
+  }
+}
+
+}  // namespace korvex

@@ -1,0 +1,86 @@
+#include "pddl/parser/reader.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "support/fatal.h"
+
+namespace korvex {
+namespace {
+
+constexpr std::size_t kReadChunk = 1 << 16;
+
+std::string read_text(const std::string& path, FileKind file, Dialect dialect) {
+  std::FILE* const stream = std::fopen(path.c_str(), "rb");
+  if (stream == nullptr) {
+    const char* const reason = std::strerror(errno);
+    std::fflush(stdout);
+    std::fprintf(stderr, "\n%s find %s file: %s\n\n: %s\n", dialect == Dialect::First ? " Can't" : "qet: can't",
+                 file == FileKind::Domain ? "operator" : "fact", path.c_str(), reason);
+    end_run(ExitStatus::Error);
+  }
+  std::string text;
+  char chunk[kReadChunk];
+  while (const std::size_t count = std::fread(chunk, 1, sizeof chunk, stream)) text.append(chunk, count);
+  if (std::ferror(stream) != 0) {
+    std::fprintf(stderr, "%s: cannot read the file: %s\n", path.c_str(), std::strerror(errno));
+    end_run(ExitStatus::InputLost);
+  }
+  std::fclose(stream);
+  return text;
+}
+
+}  // namespace
+
+Reader::Reader(const std::string& path, FileKind file, Dialect dialect)
+    : path_(path),
+      file_(file),
+      dialect_(dialect),
+      scanner_(read_text(path, file, dialect), file, dialect),
+      current_(scanner_.next()),
+      following_(scanner_.next()) {
+  for (const PrefNode& preference : gparsed.gloaded_preferences) marker_names.insert(preference.name);
+}
+
+// Every recursion of the rules passes a parenthesis, so this one test bounds them all.
+std::string_view Reader::advance() {
+  if (current_.depth + unwritten_depth_ > kMaxNesting) syntax_error();
+  return std::exchange(current_, std::exchange(following_, scanner_.next())).text;
+}
+
+bool Reader::accept(TokenKind kind) {
+  if (!sees(kind)) return false;
+  advance();
+  return true;
+}
+
+bool Reader::accept_word(std::string_view name) { return current_.text == name && accept(TokenKind::Name); }
+
+bool Reader::accept_open(TokenKind wanted) { return head() == wanted && accept(TokenKind::Open) && accept(wanted); }
+
+bool Reader::accept_open_word(std::string_view name) { return following_.text == name && accept_open(TokenKind::Name); }
+
+std::string_view Reader::expect(TokenKind kind) {
+  if (!sees(kind)) syntax_error();
+  return advance();
+}
+
+void Reader::expect_open(TokenKind wanted) {
+  expect(TokenKind::Open);
+  expect(wanted);
+}
+
+void Reader::syntax_error() const {
+  std::fflush(stdout);
+  std::fprintf(stderr, "\n%s: syntax error in line %d, '%s':\n%s\n", path_.c_str(), current_.line,
+               std::string(current_.text).c_str(), pending_message_.c_str());
+  end_run(ExitStatus::Error);
+}
+
+void Reader::unknown_construct() {
+  accept(TokenKind::Open);
+  syntax_error();
+}
+
+}  // namespace korvex

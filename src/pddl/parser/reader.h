@@ -1,0 +1,75 @@
+// The token stream that the rules descend over: two tokens of lookahead, the bound on nesting, and
+// the syntax-error report. The first error ends the run, so no rule has a failure result.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <unordered_set>
+#include <utility>
+
+#include "pddl/parser/scanner.h"
+#include "support/scoped_value.h"
+
+namespace korvex {
+
+class Reader {
+ public:
+  Reader(const std::string& path, FileKind file, Dialect dialect);
+
+  bool numeric() const { return dialect_ == Dialect::Numeric; }
+  bool in_problem() const { return file_ == FileKind::Problem; }
+
+  const Token& current() const { return current_; }
+  const Token& following() const { return following_; }
+  bool sees(TokenKind kind) const { return current_.kind == kind; }
+
+  // What follows the opening parenthesis at hand, or End when there is no such parenthesis.
+  TokenKind head() const { return sees(TokenKind::Open) ? following_.kind : TokenKind::End; }
+
+  // Each of these moves past what it names. The `accept` ones say whether it was there; for the
+  // others it must be.
+  std::string_view advance();
+  bool accept(TokenKind kind);
+  bool accept_word(std::string_view name);
+  bool accept_open(TokenKind head);
+  bool accept_open_word(std::string_view name);
+  std::string_view expect(TokenKind kind);
+  void expect_open(TokenKind head);
+
+  // Passes the parenthesis that ends a construct, and hands on what was built for it.
+  template <class Built>
+  Built closed(Built built) {
+    expect(TokenKind::Close);
+    return built;
+  }
+
+  // Counts levels that a tree gains without parentheses in the file, for the length of a scope.
+  [[nodiscard]] ScopedValue<int> deepen(int levels) { return {unwritten_depth_, unwritten_depth_ + levels}; }
+
+  // Sets the explanation of every syntax error from here on.
+  void arm(std::string message) { pending_message_ = std::move(message); }
+
+  [[noreturn]] void syntax_error() const;
+
+  // For a construct that no rule starts like: the fault is at its head, if it has one.
+  [[noreturn]] void unknown_construct();
+
+  // What the rules need to know about the constructs around them.
+  PlOperator* action = nullptr;
+  TypedList enclosing_variables;  // of the foralls around a preference or constraint
+  int duration_uses = 0;
+  std::unordered_set<std::string> marker_names;
+
+ private:
+  std::string path_;
+  FileKind file_;
+  Dialect dialect_;
+  Scanner scanner_;
+  Token current_;
+  Token following_;
+  int unwritten_depth_ = 0;
+  std::string pending_message_;
+};
+
+}  // namespace korvex

@@ -1,0 +1,175 @@
+#include "pddl/parser/scanner.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <span>
+#include <utility>
+
+namespace korvex {
+namespace {
+
+using enum TokenKind;
+using Keyword = std::pair<std::string_view, TokenKind>;
+
+// clang-format off
+constexpr Keyword kCommonKeywords[] = {
+    {"DEFINE", Define}, {":CONSTRAINTS", Constraints}, {"PREFERENCE", Preference},
+    {"AND", And}, {"OR", Or}, {"NOT", Not}, {"IMPLY", Imply}, {"EXISTS", Exists}, {"FORALL", Forall},
+    {"ALWAYS", Always}, {"SOMETIME", Sometime}, {"WITHIN", Within}, {"AT-MOST-ONCE", AtMostOnce},
+    {"SOMETIME-AFTER", SometimeAfter}, {"SOMETIME-BEFORE", SometimeBefore}, {"ALWAYS-WITHIN", AlwaysWithin},
+    {"HOLD-DURING", HoldDuring}, {"HOLD-AFTER", HoldAfter}};
+
+constexpr Keyword kDomainKeywords[] = {
+    {"DOMAIN", Domain}, {":REQUIREMENTS", Requirements}, {":TYPES", Types}, {":CONSTANTS", Constants},
+    {":PREDICATES", Predicates}, {":FUNCTIONS", Functions}, {":ACTION", Action}, {":DURATIVE-ACTION", DurativeAction},
+    {":DERIVED", Derived}, {":PARAMETERS", Parameters}, {":VARS", Vars}, {":PRECONDITION", Precondition},
+    {":CONDITION", Condition}, {":DURATION", Duration}, {":EFFECT", Effect}, {"?DURATION", DurationVar},
+    {"WHEN", When}, {"ASSIGN", Assign}, {"SCALE-UP", ScaleUp}, {"SCALE-DOWN", ScaleDown},
+    {"INCREASE", Increase}, {"DECREASE", Decrease}};
+
+constexpr Keyword kNumericDomainKeywords[] = {{":IMPLIES", Unusable}};
+
+constexpr Keyword kProblemKeywords[] = {
+    {"PROBLEM", Problem}, {":DOMAIN", ForDomain}, {":OBJECTS", Objects}, {":INIT", Init}, {":GOAL", Goal},
+    {":METRIC", Metric}, {"IS-VIOLATED", IsViolated}, {"SITUATION", Unusable}, {":SITUATION", Unusable}};
+
+constexpr Keyword kFirstProblemKeywords[] = {
+    {"MINIMIZE", Optimization}, {"MAXIMIZE", Optimization}, {kTotalTimeName, TotalTime},
+    {":LENGTH", Unusable}, {":SERIAL", Unusable}, {":PARALLEL", Unusable}};
+// clang-format on
+
+constexpr std::string_view kSkippedInDomain[] = {":EXTENDS", ":DOMAIN-VARIABLES", ":TIMELESS"};
+constexpr std::string_view kSkippedInProblem[] = {":EXTENDS", ":LENGTH", ":REQUIREMENTS"};
+constexpr std::string_view kLispPackage = "IN-PACKAGE";
+
+constexpr char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+constexpr bool is_letter(char c) { return upper(c) >= 'A' && upper(c) <= 'Z'; }
+constexpr bool is_digit(char c) { return c >= '0' && c <= '9'; }
+constexpr bool continues_name(char c) { return is_letter(c) || is_digit(c) || c == '-' || c == '_'; }
+constexpr bool continues_variable(char c) { return continues_name(c) || c == '[' || c == ']'; }
+
+}  // namespace
+
+Scanner::Scanner(std::string text, FileKind file, Dialect dialect)
+    : text_(std::move(text)), file_(file), dialect_(dialect) {
+  const auto reserve = [&](std::span<const Keyword> words) { keywords_.insert(words.begin(), words.end()); };
+  reserve(kCommonKeywords);
+  if (file == FileKind::Domain) {
+    reserve(kDomainKeywords);
+    if (dialect == Dialect::Numeric) reserve(kNumericDomainKeywords);
+  } else {
+    reserve(kProblemKeywords);
+    if (dialect == Dialect::First) reserve(kFirstProblemKeywords);
+  }
+}
+
+Token Scanner::next() {
+  while (position_ < text_.size()) {
+    const char first = text_[position_];
+    const char second = at(position_ + 1);
+    const std::size_t one = position_ + 1;
+    const std::size_t two = position_ + 2;
+    if (is_letter(first) || (first == ':' && is_letter(second))) return word(Name);
+    if (starts_number()) return number();
+    switch (first) {
+      case '(':
+        if (starts_skipped_section()) {
+          skip_section();
+          continue;
+        }
+        ++depth_;
+        return cut(Open, one);
+      case ')': --depth_; return cut(Close, one);
+      case '<': return second == '=' ? cut(LessEqual, two) : cut(Less, one);
+      case '>': return second == '=' ? cut(GreaterEqual, two) : cut(Greater, one);
+      case '=': return cut(Equal, one);
+      case '+': return cut(Plus, one);
+      case '-': return cut(Minus, one);
+      case '*': return cut(Times, one);
+      case '/': return cut(Divide, one);
+      case '?':
+        if (is_letter(second)) return word(Variable);
+        break;
+      case '#':
+        if (upper(second) == 'T' && file_ == FileKind::Domain) return cut(TimeVar, two);
+        break;
+      case ';': position_ = std::min(text_.find('\n', position_), text_.size()); continue;
+      case '"': echo_quoted(); continue;
+      default: break;
+    }
+    take_counting_lines();
+  }
+  return cut(End, position_);
+}
+
+char Scanner::take_counting_lines() {
+  const char taken = text_[position_++];
+  if (taken == '\n') ++line_;
+  return taken;
+}
+
+Token Scanner::cut(TokenKind kind, std::size_t end) {
+  const std::size_t length = end - position_;
+  const std::string_view text(text_.data() + position_, std::min(length, kMaxTokenLength));
+  position_ = end;
+  return {length > kMaxTokenLength ? Unusable : kind, line_, depth_, text};
+}
+
+Token Scanner::word(TokenKind kind) {
+  std::size_t end = position_;
+  do {
+    text_[end] = upper(text_[end]);
+    ++end;
+  } while (kind == Variable ? continues_variable(at(end)) : continues_name(at(end)));
+  Token token = cut(kind, end);
+  if (const auto keyword = keywords_.find(token.text); keyword != keywords_.end()) token.kind = keyword->second;
+  return token;
+}
+
+// A point without digits is a number in the numeric dialect, and noise in the first.
+bool Scanner::starts_number() const {
+  const std::size_t start = position_ + (text_[position_] == '-' ? 1 : 0);
+  return is_digit(at(start)) || (at(start) == '.' && (dialect_ == Dialect::Numeric || is_digit(at(start + 1))));
+}
+
+Token Scanner::number() {
+  std::size_t end = position_;
+  if (at(end) == '-') ++end;
+  while (is_digit(at(end))) ++end;
+  if (at(end) == '.') ++end;
+  while (is_digit(at(end))) ++end;
+  return cut(Number, end);
+}
+
+bool Scanner::starts_skipped_section() const {
+  if (file_ == FileKind::Domain && dialect_ == Dialect::Numeric) return false;
+  std::size_t start = position_ + 1;
+  while (at(start) == ' ' || at(start) == '\t') ++start;
+  const auto is_head = [&](std::string_view head) {
+    return std::ranges::equal(std::string_view(text_).substr(start, head.size()), head, {}, upper) &&
+           !continues_name(at(start + head.size()));
+  };
+  // Inside a section, in-package can only be a predicate.
+  if (at(start) != ':') return depth_ <= 1 && is_head(kLispPackage);
+  return std::ranges::any_of(file_ == FileKind::Domain ? kSkippedInDomain : kSkippedInProblem, is_head);
+}
+
+void Scanner::skip_section() {
+  int open = 0;
+  do {
+    const char taken = take_counting_lines();
+    if (taken == '(') ++open;
+    if (taken == ')') --open;
+  } while (open > 0 && position_ < text_.size());
+}
+
+void Scanner::echo_quoted() {
+  ++position_;
+  while (position_ < text_.size()) {
+    const char taken = take_counting_lines();
+    if (taken == '"') return;
+    if (taken != '\n') std::putchar(taken);
+  }
+}
+
+}  // namespace korvex

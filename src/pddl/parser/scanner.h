@@ -1,0 +1,70 @@
+// Cuts the text of a PDDL file into tokens, for the `Reader`. Phrases such as "at start" and
+// "- (either" are left to the rules, so their words stay usable as names.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "pddl/parse_tree.h"
+
+namespace korvex {
+
+enum class FileKind { Domain, Problem };
+
+// clang-format off
+enum class TokenKind {
+  End, Open, Close, Name, Variable, Number, DurationVar, TimeVar,
+  Unusable,  // a reserved word that no rule takes, or a token that is too long
+  Less, LessEqual, Equal, GreaterEqual, Greater, Plus, Minus, Times, Divide,
+  Define, Domain, Requirements, Types, Constants, Predicates, Functions, Constraints,
+  Action, DurativeAction, Derived, Parameters, Vars, Precondition, Condition, Duration, Effect,
+  Problem, ForDomain, Objects, Init, Goal, Metric, Optimization, TotalTime, IsViolated,
+  And, Or, Not, Imply, Exists, Forall, When, Preference,
+  Always, Sometime, Within, AtMostOnce, SometimeAfter, SometimeBefore, AlwaysWithin, HoldDuring, HoldAfter,
+  Assign, ScaleUp, ScaleDown, Increase, Decrease,
+};
+// clang-format on
+
+inline constexpr std::size_t kMaxTokenLength = 255;
+
+struct Token {
+  TokenKind kind = TokenKind::End;
+  int line = 1;
+  int depth = 0;          // parentheses open after it
+  std::string_view text;  // upper case; points into the scanner
+};
+
+class Scanner {
+ public:
+  Scanner(std::string text, FileKind file, Dialect dialect);
+  Scanner(const Scanner&) = delete;
+  Scanner& operator=(const Scanner&) = delete;
+
+  Token next();
+
+ private:
+  // Gives '\0' at the end of the text, which no token continues with.
+  char at(std::size_t position) const { return position < text_.size() ? text_[position] : '\0'; }
+  char take_counting_lines();
+
+  Token cut(TokenKind kind, std::size_t end);
+  Token word(TokenKind kind);
+  bool starts_number() const;
+  Token number();
+
+  bool starts_skipped_section() const;
+  void skip_section();
+  void echo_quoted();
+
+  std::string text_;
+  FileKind file_;
+  Dialect dialect_;
+  std::unordered_map<std::string_view, TokenKind> keywords_;
+  std::size_t position_ = 0;
+  int line_ = 1;
+  int depth_ = 0;
+};
+
+}  // namespace korvex
