@@ -9,6 +9,10 @@ namespace korvex {
 // The effect that stands for an operator in a schedule; an empty one if the operator only deletes.
 const dis_EfConn& first_effect(int op);
 
+// The constant that the effect assigns as its duration, or 0. Where a duration depends on the state,
+// only a replay can tell the rest.
+float assigned_duration(const dis_EfConn& effect);
+
 // One effect adds or deletes what the other needs, or adds what the other deletes.
 bool dis_depend_efs(const dis_EfConn& one, const dis_EfConn& other);
 

@@ -9,8 +9,8 @@
 
 namespace korvex {
 
-// The least distance between two happenings that depend on each other.
-inline constexpr double kSeparation = 0.001;
+// Lets the relaxed-plan heuristic time its paths and see the windows. Each road calls it once.
+void install_timing_hooks();
 
 // The generic model's scheduler. Takes steps with their durations, gives them start times inside
 // their windows and sorts them by those. False when a step misses its window or would outlast the

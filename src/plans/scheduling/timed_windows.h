@@ -21,8 +21,8 @@ inline std::vector<TimedFactWindow> dis_gtif;
 // Appends to `dis_gtif`. Ends the run when the table is full.
 void add_window(TimedFactWindow window);
 
-// The window of a fact, or null when no literal governs it.
-const TimedFactWindow* window_of(int fact);
+// The time of the literal that a timed-literal operator stands for.
+double literal_time(int op);
 
 // Fills the table from the numeric side's literals.
 void init_timed_initial();
@@ -30,7 +30,11 @@ void init_timed_initial();
 // The first and the last time at which an effect of the numeric side can start.
 Interval dis_find_ef_tif(int ef);
 
-// The same for an effect of the first road.
+// The first start from `from` on at which the windows of a numeric-side effect that lasts `duration`
+// are all open, and would still be after a delay of `margin`.
+std::optional<double> first_start_in_windows(int ef, double duration, double from, double margin);
+
+// What `dis_find_ef_tif` is for the numeric side, for an effect of the first road.
 Interval find_ef_tif(int ef);
 
 // Call-setup tasks may have their windows compiled into a timeline: the last five operators, which

@@ -1,0 +1,111 @@
+#include "partition/bridge.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <optional>
+#include <utility>
+
+#include "numfront/connectivity.h"
+#include "numsearch/heuristic.h"
+#include "numsearch/search.h"
+#include "plans/joined_plan.h"
+#include "support/brel.h"
+#include "support/child_process.h"
+#include "support/containers.h"
+#include "support/fatal.h"
+
+namespace korvex {
+namespace {
+
+constexpr int kNoPlan = -1;
+constexpr double kLongestCpuLimit = 1e9;
+
+bool all_below(const std::vector<int>& numbers, int bound) {
+  return std::ranges::all_of(numbers, [&](int number) { return number >= 0 && number < bound; });
+}
+
+void dorsk_send_plan_actions(Message& message, bool found) {
+  if (found) {
+    message.put_list(dis_gplan_ops);
+  } else {
+    message.put(kNoPlan);
+  }
+}
+
+std::optional<std::vector<int>> dorsk_recv_plan_actions(Message& message) {
+  const int length = message.get<int>();
+  if (length == kNoPlan) return std::nullopt;
+  std::vector<int> ops = message.get_numbers(length);
+  if (!message.intact() || !all_below(ops, size_of(gop_conn))) return std::nullopt;
+  return ops;
+}
+
+void dis_send_sol_state(Message& message) {
+  message.put_list(dis_dorsk_sol.F);
+  for (int fluent = 0; fluent < size_of(dis_dorsk_sol.f_D); ++fluent) {
+    message.put(dis_dorsk_sol.f_D[fluent]);
+    message.put(dis_dorsk_sol.f_V[fluent]);
+  }
+}
+
+std::optional<dis_State> dis_recv_sol_state(Message& message) {
+  dis_State state;
+  state.F = message.get_list();
+  for (int fluent = 0; fluent < size_of(dis_ginitial_state.f_D); ++fluent) {
+    state.f_D.push_back(message.get<std::uint8_t>());
+    state.f_V.push_back(message.get<float>());
+  }
+  if (!message.intact() || !all_below(state.F, size_of(dis_gft_conn))) return std::nullopt;
+  return state;
+}
+
+// One second more than is left, so that a child which the system stops has overdrawn the account.
+std::optional<long> child_cpu_limit() {
+  if (Brel.max_cputime <= 0) return std::nullopt;
+  return static_cast<long>(std::min<double>(Brel.max_cputime - Brel.child_cpu_time + 1, kLongestCpuLimit));
+}
+
+void account_for(const ChildEnd& child) {
+  Brel.child_cpu_time = static_cast<float>(Brel.child_cpu_time + child.cpu_seconds);
+  if (Brel.max_cputime > 0 && Brel.child_cpu_time > Brel.max_cputime) {
+    end_run(ExitStatus::Finished, "Max cpu time exceeded\n");
+  }
+}
+
+}  // namespace
+
+bool search_in_child(const std::function<bool()>& search) {
+  dis_gplan_ops.clear();
+  dis_prepare_search();
+  ChildResult child = run_in_child(
+      [&](Message& reply) {
+        dorsk_send_plan_actions(reply, search());
+        dis_send_sol_state(reply);
+      },
+      child_cpu_limit());
+  account_for(child.end);
+  if (!child.reply) return false;
+
+  std::optional<std::vector<int>> ops = dorsk_recv_plan_actions(*child.reply);
+  std::optional<dis_State> end_state = dis_recv_sol_state(*child.reply);
+  if (!ops || !end_state) return false;
+  dis_gplan_ops = std::move(*ops);
+  dis_dorsk_sol = std::move(*end_state);
+  return true;
+}
+
+bool run_selected_search() {
+  return (bridge_option == BridgeOption::HillClimbingFirst && dis_do_enforced_hill_climbing()) ||
+         dis_do_best_first_search();
+}
+
+bool dis_dorsk_bridge() { return search_in_child(run_selected_search); }
+
+bool solve_and_advance() {
+  if (!dis_dorsk_bridge()) return false;
+  dorsk_record_esp_sol();
+  dis_ginitial_state = dis_dorsk_sol;
+  return true;
+}
+
+}  // namespace korvex

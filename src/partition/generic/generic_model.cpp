@@ -1,0 +1,96 @@
+#include "partition/generic/generic_model.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "constraints/constraint_table.h"
+#include "constraints/trajectory.h"
+#include "numfront/metric.h"
+#include "numsearch/heuristic.h"
+#include "numsearch/search.h"
+#include "numsearch/settings.h"
+#include "partition/generic/batches.h"
+#include "partition/generic/goal_assignment.h"
+#include "partition/generic/incremental_planning.h"
+#include "partition/generic/verification.h"
+#include "plans/joined_plan.h"
+#include "plans/scheduling/dependencies.h"
+#include "plans/scheduling/schedulers.h"
+#include "plans/scheduling/timed_windows.h"
+#include "support/brel.h"
+#include "support/containers.h"
+#include "support/fatal.h"
+#include "support/scoped_value.h"
+
+namespace korvex {
+namespace {
+
+constexpr int kChainWalkBudget = 500;
+
+// The front end's durations stand in with a huge value for every computed one, which would make
+// the timed relaxed graph miss every deadline.
+void prepare_timed_search() {
+  for (dis_EfConn& effect : dis_gef_conn) effect.duration = assigned_duration(effect);
+  dis_records_changed();
+  init_timed_initial();
+  makespan_mode = Brel.durative_actions;
+}
+
+void add_goals_for_preferences() {
+  mark_unreachable_elements(kChainWalkBudget);
+  for (const int fact : get_optimal_assignment()) {
+    if (fact != kUnassigned) push_unique(saved_dis_gflogic_goal, fact);
+  }
+  if (!saved_dis_gflogic_goal.empty() || !saved_dis_gfnumeric_goal.empty()) return;
+  for (const dis_ConConn& constraint : dis_gcon_conn) {
+    if (constraint.connective != ConKind::AtEnd || constraint.achievers.empty()) continue;
+    for (const int fact : dis_gef_conn[constraint.achievers.front()].PC) push_unique(saved_dis_gflogic_goal, fact);
+  }
+}
+
+bool metric_is_total_cost() {
+  return std::ranges::all_of(dis_glnf_metric.positive, [](const LinearTerm& term) {
+    return term.fl >= 0 && dis_grelevant_fluents_name[term.fl] == "TOTAL-COST";
+  });
+}
+
+void plan_incrementally() { subgoal_inc_planning(kHillClimbingBudget, kBestFirstBudget); }
+
+bool find_verified_plan(const dis_State& start) {
+  esp_solution.clear();
+  if (Brel.preferences && !Brel.constraints && metric_is_total_cost()) {
+    plan_incrementally();
+  } else {
+    plan_in_batches();
+  }
+  if (verify_plan(start)) return true;
+
+  dis_ginitial_state = start;
+  esp_solution.clear();
+  plan_incrementally();
+  return verify_plan(start);
+}
+
+bool keeps_hard_constraints() {
+  traj_plan = esp_solution;
+  return dis_check_constraints(dis_dorsk_sol);
+}
+
+}  // namespace
+
+void model0() {
+  const ScopedValue whole_logic_goal(saved_dis_gflogic_goal);
+  if (Brel.timed_initial_literals) prepare_timed_search();
+  if (has_preferences_or_constraints()) {
+    seed_constraint_markers();
+    add_goals_for_preferences();
+  }
+
+  // The start with its markers: those of `always` constraints are goals that no operator adds.
+  const dis_State start = dis_ginitial_state;
+  if (!find_verified_plan(start)) end_without_plan();
+  if ((Brel.durative_actions || Brel.timed_initial_literals) && !schedule_actions(esp_solution)) end_without_plan();
+  if (has_preferences_or_constraints() && !keeps_hard_constraints()) end_without_plan();
+}
+
+}  // namespace korvex

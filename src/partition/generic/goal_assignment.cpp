@@ -1,0 +1,182 @@
+#include "partition/generic/goal_assignment.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <limits>
+#include <numeric>
+#include <span>
+
+#include "pddl/names.h"
+#include "support/containers.h"
+#include "support/fatal.h"
+
+namespace korvex {
+namespace {
+
+constexpr int MAX_TEMPLATES = 200000;
+
+// Groups that constraints tie together, directly or through others, and those constraints. No other
+// constraint cares which targets these groups get.
+struct RelatedGroups {
+  std::vector<int> groups;  // ascending
+  std::vector<const dis_ConConn*> constraints;
+};
+
+// One target fact for each of some related groups.
+using Combination = std::vector<int>;
+
+bool holds_at_start(int fact) { return contains(dis_ginitial_state.F, fact); }
+
+bool conflicts(int condition, const Combination& combination) {
+  if (is_negated_fact(condition)) return contains(combination, positive_fact(condition));
+  const int group = state_group_of(condition);
+  return group != kNoGroup &&
+         std::ranges::any_of(combination, [&](int target) { return target != condition && state_group_of(target) == group; });
+}
+
+// Whether `fact` is true at some point on the way from the start to `target`.
+bool is_landmark_element(int fact, int target) {
+  const int number = state_group_of(target);
+  const TransitiveGraph& group = transitiveGraph[number];
+  if (!is_chain(group)) return fact == target || holds_at_start(fact);
+
+  const std::vector<bool>& marks = reachable_nodes[number];
+  const auto is_marked = [&](const TransitiveEdge& edge) { return edge.to < size_of(marks) && marks[edge.to]; };
+  auto node = static_cast<int>(std::ranges::find_if(group.nodes, holds_at_start) - group.nodes.begin());
+  if (node == size_of(group.nodes)) return false;
+  // Counting edges does not rule out a cycle, hence the bound.
+  for (int steps = 0; steps < size_of(group.nodes); ++steps) {
+    if (group.nodes[node] == fact) return true;
+    const std::span<const TransitiveEdge> edges = group.edges_from(node);
+    const auto onward = std::ranges::find_if(edges, is_marked);
+    if (group.nodes[node] == target || onward == edges.end()) break;
+    node = onward->to;
+  }
+  return false;
+}
+
+template <class Test>
+bool some_achiever_passes(std::span<const int> achievers, Test&& test) {
+  return std::ranges::any_of(achievers, [&](int ef) { return std::ranges::all_of(dis_gef_conn[ef].PC, test); });
+}
+
+bool violates(const Combination& combination, const dis_ConConn& constraint) {
+  if (constraint.connective == ConKind::AtEnd || constraint.connective == ConKind::Always) {
+    return !some_achiever_passes(constraint.achievers, [&](int fact) { return !conflicts(fact, combination); });
+  }
+  const auto is_reached = [&](int fact) {
+    return std::ranges::any_of(combination, [&](int target) { return is_landmark_element(fact, target); });
+  };
+  return some_achiever_passes(constraint.first_achievers(), is_reached) &&
+         !some_achiever_passes(constraint.second_achievers(), is_reached);
+}
+
+double calculate_violation(const Combination& combination, const RelatedGroups& related) {
+  double total = 0;
+  for (const dis_ConConn* constraint : related.constraints) {
+    if (violates(combination, *constraint)) total += constraint->weight;
+  }
+  return total;
+}
+
+std::vector<int> candidate_targets(int group, int assigned) {
+  if (assigned != kUnassigned) return {assigned};
+  std::vector<int> targets;
+  for (int node = 0; node < size_of(reachable_nodes[group]); ++node) {
+    if (reachable_nodes[group][node]) targets.push_back(transitiveGraph[group].nodes[node]);
+  }
+  return targets;
+}
+
+// Visits every choice of one candidate for each group, the last group changing fastest.
+template <class Visit>
+void multiply_group_elements(const std::vector<std::vector<int>>& candidates, Visit&& visit) {
+  double count = 1;
+  for (const std::vector<int>& targets : candidates) count = std::min(count, MAX_TEMPLATES + 1.0) * size_of(targets);
+  if (count > MAX_TEMPLATES) {
+    std::fprintf(stderr, "MAX_TEMPLATES=%d is too small\n", MAX_TEMPLATES);
+    end_run(ExitStatus::Error);
+  }
+  Combination combination(candidates.size());
+  for (int number = 0; number < count; ++number) {
+    for (int place = size_of(candidates) - 1, rest = number; place >= 0; --place) {
+      combination[place] = candidates[place][rest % size_of(candidates[place])];
+      rest /= size_of(candidates[place]);
+    }
+    visit(combination);
+  }
+}
+
+void assign_best_combination(const RelatedGroups& related, std::vector<int>& assignment) {
+  std::vector<std::vector<int>> candidates;
+  for (const int group : related.groups) candidates.push_back(candidate_targets(group, assignment[group]));
+  double least = std::numeric_limits<double>::infinity();
+  multiply_group_elements(candidates, [&](const Combination& combination) {
+    const double violation = calculate_violation(combination, related);
+    if (violation >= least) return;
+    least = violation;
+    for (int place = 0; place < size_of(combination); ++place) assignment[related.groups[place]] = combination[place];
+  });
+}
+
+std::vector<int> assign_hard_goals() {
+  std::vector<int> assignment(transitiveGraph.size(), kUnassigned);
+  for (const int goal : saved_dis_gflogic_goal) {
+    const int group = group_id(goal);
+    if (group == kNoGroup) {
+      std::printf("Warning: cannot find corresponding state group for fact %s\n", dis_ft_name_string(goal).c_str());
+    } else if (!is_negated_fact(goal)) {
+      if (assignment[group] != kUnassigned && assignment[group] != goal) {
+        std::fputs("Goal can be simplified to FALSE. No plan will solve it\n", stderr);
+        end_run(ExitStatus::Finished);
+      }
+      assignment[group] = goal;
+    }
+  }
+  return assignment;
+}
+
+void add_marker_goals() {
+  for (const dis_ConConn& constraint : dis_gcon_conn) {
+    const ConKind kind = constraint.connective;
+    if (kind == ConKind::Always || (kind == ConKind::AtEnd && groups_of(constraint).empty())) {
+      saved_dis_gflogic_goal.push_back(constraint.fact);
+    }
+  }
+}
+
+// The groups fall into disjoint sets. Each set is stored at the place of one of its members.
+std::vector<RelatedGroups> relate_groups() {
+  std::vector<int> parent(transitiveGraph.size());
+  std::iota(parent.begin(), parent.end(), 0);
+  const auto root_of = [&](int group) {
+    while (parent[group] != group) group = parent[group] = parent[parent[group]];
+    return group;
+  };
+  std::vector<std::pair<const dis_ConConn*, int>> anchored;  // each constraint with one of its groups
+  for (const dis_ConConn& constraint : dis_gcon_conn) {
+    if (!depends_on_targets(constraint)) continue;
+    const std::vector<int> groups = groups_of(constraint);
+    for (const int group : groups) parent[root_of(group)] = root_of(groups.front());
+    if (!groups.empty()) anchored.emplace_back(&constraint, groups.front());
+  }
+  std::vector<RelatedGroups> sets(transitiveGraph.size());
+  for (int group = 0; group < size_of(parent); ++group) sets[root_of(group)].groups.push_back(group);
+  for (const auto& [constraint, group] : anchored) sets[root_of(group)].constraints.push_back(constraint);
+  return sets;
+}
+
+}  // namespace
+
+std::vector<int> get_optimal_assignment() {
+  std::vector<int> assignment = assign_hard_goals();
+  add_marker_goals();
+  const std::vector<bool> required = groups_requiring_enumeration();
+  const auto needs_target = [&](int group) { return required[group] && assignment[group] == kUnassigned; };
+  for (const RelatedGroups& related : relate_groups()) {
+    if (std::ranges::any_of(related.groups, needs_target)) assign_best_combination(related, assignment);
+  }
+  return assignment;
+}
+
+}  // namespace korvex

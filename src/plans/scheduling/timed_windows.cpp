@@ -1,0 +1,185 @@
+#include "plans/scheduling/timed_windows.h"
+
+#include <algorithm>
+#include <charconv>
+#include <map>
+#include <span>
+
+#include "frontend/connectivity.h"
+#include "numfront/effect_timing.h"
+#include "numsearch/heuristic.h"
+#include "pddl/parse_tree.h"
+#include "plans/scheduling/dependencies.h"
+#include "plans/scheduling/use_times.h"
+#include "support/containers.h"
+#include "support/fatal.h"
+
+namespace korvex {
+namespace {
+
+constexpr int kMaxWindows = 600;
+constexpr int kNoWindow = -1;
+
+std::vector<int> window_by_fact;  // places in `dis_gtif`; ends with the last fact that has one
+
+const TimedFactWindow* window_of(int fact) {
+  const bool has_window = fact >= 0 && fact < size_of(window_by_fact) && window_by_fact[fact] != kNoWindow;
+  return has_window ? &dis_gtif[window_by_fact[fact]] : nullptr;
+}
+
+void clear_windows() {
+  dis_gtif.clear();
+  window_by_fact.clear();
+}
+
+// The starts at which a step finds a fact true at the moments when it needs it.
+Interval allowed_starts(Interval holds, Moments needed, double duration) {
+  if (needed == kAtEnd) holds.start -= duration;
+  if (needed != kAtStart && holds.end < kEndOfTime) holds.end -= duration;
+  return holds;
+}
+
+// Narrows `starts` to what lies between the first opening and the last closing of a fact's window.
+void narrow(Interval& starts, int fact, Moments needed, double duration) {
+  const TimedFactWindow* window = window_of(fact);
+  if (!window) return;
+  if (window->intervals.empty()) {
+    starts.end = -kEndOfTime;
+    return;
+  }
+  const Interval whole = {window->intervals.front().start, window->intervals.back().end};
+  const Interval allowed = allowed_starts(whole, needed, duration);
+  starts = {std::max(starts.start, allowed.start), std::min(starts.end, allowed.end)};
+}
+
+struct Switch {
+  double time = 0;
+  bool on = false;
+};
+
+// Read off the literals' effects, these cover the negated twins as well.
+std::map<int, std::vector<Switch>> switches_by_fact() {
+  std::map<int, std::vector<Switch>> switches;
+  for (const dis_EfConn& effect : dis_gef_conn) {
+    if (!gop_conn[effect.op].is_timed_literal()) continue;
+    for (const int fact : effect.A) switches[fact].push_back({literal_time(effect.op), true});
+    for (const int fact : effect.D) switches[fact].push_back({literal_time(effect.op), false});
+  }
+  return switches;
+}
+
+std::vector<Interval> intervals_between(std::vector<Switch> switches, bool holds_initially) {
+  std::ranges::stable_sort(switches, {}, &Switch::time);
+  // A literal that turns a fact off is a deadline, also where it takes an action to turn it on.
+  bool holds = holds_initially || !switches.front().on;
+  std::vector<Interval> intervals(holds ? 1 : 0);
+  for (const auto [time, on] : switches) {
+    if (on && !holds) intervals.push_back({.start = time});
+    if (!on && holds) intervals.back().end = time;
+    holds = on;
+  }
+  return intervals;
+}
+
+// The operators of a call-setup domain itself have shorter names, those of timed literals longer.
+bool has_timeline_name(const OpConn& op) { return op.name.size() >= 11 && op.name.size() <= 19; }
+
+// The timeline's operators, counted from the last: one opens it, and then a gap and a window alternate.
+int timeline_operator(int place) { return size_of(gop_conn) - 1 - place; }
+
+bool has_timeline() {
+  if (std::ranges::count_if(gop_conn, has_timeline_name) != kTimelineLength) return false;
+  for (int place = 0; place < kTimelineLength; ++place) {
+    const int op = timeline_operator(place);
+    const int adds_read = place == 0 ? 1 : place % 2 == 1 ? 2 : 0;
+    if (!has_timeline_name(gop_conn[op]) || ef_arity(op) > 0 || size_of(first_effect(op).A) < adds_read) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+void add_window(TimedFactWindow window) {
+  if (size_of(dis_gtif) == kMaxWindows) fail("exit 116\n");
+  if (window.fact >= size_of(window_by_fact)) window_by_fact.resize(window.fact + 1, kNoWindow);
+  window_by_fact[window.fact] = size_of(dis_gtif);
+  dis_gtif.push_back(std::move(window));
+  dis_records_changed();
+}
+
+double literal_time(int op) {
+  const std::string_view name = gop_conn[op].name;
+  const std::string_view digits = name.substr(name.rfind('-') + 1);
+  int number = 0;
+  std::from_chars(digits.data(), digits.data() + digits.size(), number);
+  return gparsed.gtils[number - 1].time;
+}
+
+void init_timed_initial() {
+  clear_windows();
+  for (auto& [fact, switches] : switches_by_fact()) {
+    add_window({fact, intervals_between(std::move(switches), contains(saved_start_state.F, fact))});
+  }
+}
+
+bool init_timed_wrapper() {
+  clear_windows();
+  dis_isw = has_timeline();
+  if (!dis_isw) return false;
+
+  push_unique(dis_ginitial_state.F, first_effect(timeline_operator(0)).A[0]);
+  double clock = 0;
+  for (int place = 1; place < kTimelineLength; place += 2) {
+    const dis_EfConn& gap = first_effect(timeline_operator(place));
+    const double opens = clock + gap.duration;
+    clock = opens + first_effect(timeline_operator(place + 1)).duration;
+    push_unique(dis_ginitial_state.F, gap.A[1]);
+    add_window({gap.A[1], {{opens, clock}}});
+  }
+  return true;
+}
+
+Interval dis_find_ef_tif(int ef) {
+  const dis_EfConn& effect = dis_gef_conn[ef];
+  Interval starts;
+  for (const int fact : effect.PC) {
+    if (window_of(fact)) narrow(starts, fact, moments_of(ef, Use::Needs, fact), assigned_duration(effect));
+  }
+  return starts;
+}
+
+std::optional<double> first_start_in_windows(int ef, double duration, double from, double margin) {
+  // Waiting for one fact's window may carry the start past that of another.
+  for (bool moved = true; moved;) {
+    moved = false;
+    for (const int fact : dis_gef_conn[ef].PC) {
+      const TimedFactWindow* window = window_of(fact);
+      if (!window) continue;
+      const Moments needed = moments_of(ef, Use::Needs, fact);
+      std::optional<double> start;
+      for (const Interval holds : window->intervals) {
+        const Interval allowed = allowed_starts(holds, needed, duration);
+        const double candidate = std::max(from, on_grid(allowed.start));
+        if (candidate + margin > allowed.end) continue;
+        start = candidate;
+        break;
+      }
+      if (!start) return std::nullopt;
+      moved = moved || *start > from;
+      from = *start;
+    }
+  }
+  return from;
+}
+
+Interval find_ef_tif(int ef) {
+  const EfConn& effect = gef_conn[ef];
+  const double duration = dis_gef_conn[ef].duration;
+  Interval starts;
+  for (const int fact : effect.pcs_start) narrow(starts, fact, kAtStart, duration);
+  for (const int fact : effect.special.pcs_overall) narrow(starts, fact, kOverAll, duration);
+  for (const int fact : effect.special.pcs_end) narrow(starts, fact, kAtEnd, duration);
+  return starts;
+}
+
+}  // namespace korvex
