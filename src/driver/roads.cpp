@@ -1,1 +1,0 @@
-#include "driver/roads.h"
