@@ -2,10 +2,6 @@
 // level can be set, so the dumps are in its dialect.
 #pragma once
 
-#include <span>
-
-#include "pddl/grounding/templates.h"
-
 namespace korvex {
 
 // The display levels; each shows its own dump only.
@@ -25,19 +21,14 @@ enum class Dump {
   CleanHardOperators,
   MixedOperators,
   PseudoActions,
+  RulesAndTimedLiterals = 666,
+  ParsedOperators,
 };
 
 bool wants_dump(Dump dump);
 
-// Prints the dump if it is wanted. The coded task and the mixed operators, which read more than the
-// shared tables, are printed by their stages.
+// Prints the dump if it is wanted. The mixed operators and the last two dumps need more than the shared
+// tables, and are printed by their stages.
 void show(Dump dump);
-
-void print_Fact(const Fact& fact);
-void print_Wff(const WffNode& wff, int indent);
-void print_Operator(const Operator& op);
-void print_NormOperator(const NormOperator& op);
-void print_MixedOperator(const MixedOperator& mixed, std::span<const Effect> effects);
-void print_PseudoAction(const PseudoAction& action);
 
 }  // namespace korvex

@@ -33,13 +33,18 @@ bool is_ground(const Atom& atom) {
   return std::ranges::none_of(args_of(atom), is_variable);
 }
 
+template <class Atom>
+bool var_used_in(int variable, const Atom& atom) {
+  return contains(args_of(atom), encode_variable(variable));
+}
+
 enum class ExpKind { FunctionHead, Number, UnaryMinus, Plus, Minus, Times, Divide };
 
 struct ExpNode {
   ExpKind kind = ExpKind::Number;
   float value = 0;            // of a number
-  Fluent fluent;              // of a function head
-  std::vector<ExpNode> sons;  // the operands, left first
+  Fluent fluent = {};              // of a function head
+  std::vector<ExpNode> sons = {};  // the operands, left first
 
   bool is_number() const { return kind == ExpKind::Number; }
 };
@@ -58,5 +63,7 @@ Comparison instantiate_comparison(const Comparison& comparison, Binding binding)
 
 // The truth of a comparison between two numbers.
 std::optional<bool> decided(const Comparison& comparison);
+
+bool var_used_in_exp(int variable, const ExpNode& exp);
 
 }  // namespace korvex

@@ -15,32 +15,29 @@ namespace korvex {
 
 struct WffNode {
   Connective connective = Connective::True;
-  std::vector<WffNode> sons;  // exactly one under a negation or a quantifier
+  std::vector<WffNode> sons = {};  // exactly one under a negation or a quantifier
 
   // Of an atom or a comparison.
   Moments when = kAtStart;  // several once repeated atoms are merged
-  bool visited = false;     // inertia cannot decide this atom
-  Fact fact;
-  std::shared_ptr<const Comparison> comparison;  // copies of the node share it
+  Fact fact = {};
+  std::shared_ptr<const Comparison> comparison = {};  // copies of the node share it
 
   // Of a quantifier.
   int var = -1;
   int var_type = kNoType;
-  std::string_view var_name;  // into the parse tree
+  std::string_view var_name = {};  // into the parse tree
 
   bool is(Connective other) const { return connective == other; }
 };
 
-inline WffNode truth_node(bool truth) {
-  WffNode node;
-  node.connective = truth ? Connective::True : Connective::False;
-  return node;
-}
+inline WffNode truth_node(bool truth) { return {.connective = truth ? Connective::True : Connective::False}; }
 
 // The members of a conjunction (disjunction). Any other formula is its own single member; True is
 // the empty conjunction and False the empty disjunction.
 std::span<const WffNode> conjuncts_of(const WffNode& wff);
 std::span<const WffNode> disjuncts_of(const WffNode& wff);
+
+bool var_used_in_wff(int variable, const WffNode& wff);
 
 // Decides what inertia and arithmetic can, and drops the decided parts.
 void simplify_wff(WffNode& wff);
@@ -55,7 +52,7 @@ void normalize_wff(WffNode& wff);
 void dnf(WffNode& wff);
 bool is_dnf(const WffNode& wff);
 
-// A simplified copy of a normalised formula under `binding`, with the sons in reverse order.
+// A simplified copy under `binding`, with the sons in reverse order.
 WffNode instantiate_wff(const WffNode& wff, Binding binding);
 
 }  // namespace korvex

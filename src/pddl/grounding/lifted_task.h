@@ -37,14 +37,14 @@ struct NumericEffect {
 struct Variable {
   std::string_view name;  // into the parse tree
   int type = kNoType;
-  bool removed = false;  // a parameter of a hard operator that nothing uses
+  bool removed = false;  // in a hard operator: nothing uses it
 };
 
 struct Effect {
   std::vector<Variable> vars;  // numbered on from the operator's
   WffNode conditions;
-  std::vector<Literal> effects;  // this list and the next are in the reverse of the written order
-  std::vector<NumericEffect> numeric_effects;
+  std::vector<Literal> effects = {};  // this list and the next are in the reverse of the written order
+  std::vector<NumericEffect> numeric_effects = {};
 };
 
 struct Operator {
@@ -52,7 +52,7 @@ struct Operator {
   int number_of_real_params = 0;  // how many of `vars` a plan shows
   std::vector<Variable> vars;
   WffNode preconds;
-  std::vector<Effect> effects;  // in the reverse of the parse tree's order
+  std::vector<Effect> effects = {};  // in the reverse of the parse tree's order
 };
 
 // Templates and ground operators point into this table, so it never grows after the coding.

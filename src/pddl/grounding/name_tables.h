@@ -29,17 +29,17 @@ inline constexpr int kFirstRoadTotalTimeFunction = 2;
 
 struct TypeEntry {
   std::string name;               // empty for an inferred or intersected type
-  std::vector<int> consts;        // the members, in order of entry
-  std::vector<bool> is_member;    // by object
+  std::vector<int> consts = {};        // the members, in order of entry
+  std::vector<bool> is_member = {};    // by object
   int predicate = kNoPredicate;   // of an inferred type: the static unary predicate that it stands for
-  std::vector<int> intersection;  // of an intersected type: its member types, ascending
+  std::vector<int> intersection = {};  // of an intersected type: its member types, ascending
 
   void add(int object);  // unless it is a member already
 };
 
 struct PredicateEntry {
   std::string name;
-  std::vector<int> args_type;
+  std::vector<int> args_type = {};
   bool is_added = false;  // by some effect
   bool is_deleted = false;
   int type = kNoType;                // of a static unary predicate: its inferred type
@@ -48,11 +48,12 @@ struct PredicateEntry {
 
   int arity() const { return size_of(args_type); }
   bool is_static() const { return !is_added && !is_deleted; }
+  bool is_twin() const { return complement_of != kNoPredicate; }
 };
 
 struct FunctionEntry {
   std::string name;
-  std::vector<int> args_type;
+  std::vector<int> args_type = {};
   bool is_changed = false;  // by some effect; only the numeric front end marks this
 
   int arity() const { return size_of(args_type); }
@@ -66,8 +67,9 @@ inline std::vector<FunctionEntry> gfunctions;
 // Fills the tables from the (object, type) pairs and the declarations of the prepared parse trees.
 void collect_all_strings();
 
-// Appends a type without members and gives its number.
+// Each gives the new entry's number. The type has no members yet.
 int append_type(std::string name);
+int append_predicate(PredicateEntry predicate);
 
 // The number of a name, or -1. A type without objects is not found, nor is the type of all objects.
 int position_in_constants_table(std::string_view name);

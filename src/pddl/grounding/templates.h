@@ -27,11 +27,11 @@ struct Conjunction {
 };
 
 struct NormEffect {
-  std::vector<int> var_types;  // none once the templates are built
-  Conjunction conditions;      // a static atom stays here when it mentions a parameter
-  std::vector<TimedFact> adds;
-  std::vector<TimedFact> dels;
-  std::vector<NumericEffect> numeric_effects;
+  std::vector<int> var_types = {};  // none once the templates are built
+  Conjunction conditions = {};      // a static atom stays here when it mentions a parameter
+  std::vector<TimedFact> adds = {};
+  std::vector<TimedFact> dels = {};
+  std::vector<NumericEffect> numeric_effects = {};
 };
 
 using PseudoActionEffect = NormEffect;
@@ -42,7 +42,8 @@ struct NormOperator {
   std::vector<int> var_types;
   Conjunction preconds;  // no static atom and no equality once the templates are built
   std::vector<NormEffect> effects;
-  std::vector<int> inst_tables;  // the bindings of its templates, one after another
+  std::vector<Fact> equalities = {};  // first road: the equalities and inequalities of the precondition
+  std::vector<int> inst_tables = {};  // the bindings of its templates, one after another
 };
 
 struct EasyTemplate {
@@ -78,6 +79,8 @@ void build_hard_action_templates();
 
 // The literals and comparisons of one disjunct of a formula in disjunctive normal form.
 Conjunction make_conjunction(const WffNode& disjunct);
+
+NumericEffect instantiate_numeric_effect(const NumericEffect& effect, Binding binding);
 
 // An effect with that disjunct as its condition, and its literals and numeric effects under `binding`.
 NormEffect make_norm_effect(const Effect& effect, const WffNode& disjunct, Binding binding);

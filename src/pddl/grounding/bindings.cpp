@@ -1,0 +1,163 @@
+#include "pddl/grounding/bindings.h"
+
+#include "pddl/grounding/initial_state.h"
+
+namespace korvex {
+namespace {
+
+class SupportedBindings {
+ public:
+  SupportedBindings(int first_var, std::span<const int> types, std::span<const Fact> atoms, const BindingVisitor& visit)
+      : first_var_(first_var), types_(types), atoms_(atoms), visit_(visit), binding_(first_var + types.size(), kUnbound) {
+    for (const Fact& atom : atoms) plan_binding_by(atom);
+    for (int var = first_var; var < size_of(binding_); ++var) {
+      if (!is_planned(var)) add_step({.vars = {var}, .domain = type_of(var)});
+    }
+  }
+
+  void run() {
+    if (std::ranges::all_of(atoms_, possibly_positive)) descend(0);
+  }
+
+ private:
+  // Binds at least one variable, so there are never more than `kMaxVars` steps.
+  struct Step {
+    std::vector<int> vars;
+    const Fact* source = nullptr;         // whose initial facts give the objects
+    int domain = kNoType;                 // without a source: the type that the one variable runs through
+    std::vector<const Fact*> tests = {};  // the other atoms that mention these variables
+  };
+
+  int type_of(int var) const { return types_[var - first_var_]; }
+
+  bool is_planned(int var) const {
+    return std::ranges::any_of(steps_, [&](const Step& step) { return contains(step.vars, var); });
+  }
+
+  void add_step(Step step) {
+    for (const Fact& atom : atoms_) {
+      const auto is_mentioned = [&](int var) { return var_used_in(var, atom); };
+      if (&atom != step.source && std::ranges::any_of(step.vars, is_mentioned)) step.tests.push_back(&atom);
+    }
+    steps_.push_back(std::move(step));
+  }
+
+  // The initial facts of a twin are not stored. They are ordered like the tuples of its argument types.
+  void plan_binding_by(const Fact& atom) {
+    if (atom.predicate < 0) return;
+    const PredicateEntry& predicate = gpredicates[atom.predicate];
+    std::vector<int> vars;
+    for (int place = 0; place < predicate.arity(); ++place) {
+      const int var = decode_variable(atom.args[place]);
+      if (!is_variable(atom.args[place]) || is_planned(var)) continue;
+      if (predicate.is_twin()) {
+        add_step({.vars = {var}, .domain = predicate.args_type[place]});
+      } else {
+        push_unique(vars, var);
+      }
+    }
+    if (!vars.empty()) add_step({.vars = std::move(vars), .source = &atom});
+  }
+
+  bool bind(int var, int object) {
+    if (binding_[var] != kUnbound) return binding_[var] == object;
+    binding_[var] = object;
+    return gis_member(object, type_of(var));
+  }
+
+  bool unify(const Fact& pattern, const Fact& fact) {
+    for (int place = 0; place < arity_of(pattern); ++place) {
+      const int argument = pattern.args[place];
+      if (is_variable(argument) && !bind(decode_variable(argument), fact.args[place])) return false;
+    }
+    return true;
+  }
+
+  void descend(int depth) {
+    if (depth == size_of(steps_)) return visit_(binding_);
+    const Step& step = steps_[depth];
+    const auto may_hold = [&](const Fact* atom) { return possibly_positive(instantiated(*atom, binding_)); };
+    const auto follow = [&](bool fits) {
+      if (fits && std::ranges::all_of(step.tests, may_hold)) descend(depth + 1);
+      for (const int var : step.vars) binding_[var] = kUnbound;
+    };
+    if (step.source == nullptr) {
+      for (const int object : gtypes[step.domain].consts) follow(bind(step.vars.front(), object));
+      return;
+    }
+    const Fact pattern = instantiated(*step.source, binding_);
+    for (const int i : initial_facts_matching(pattern)) follow(unify(pattern, ginitial_predicate[pattern.predicate][i]));
+  }
+
+  int first_var_;
+  std::span<const int> types_;
+  std::span<const Fact> atoms_;
+  const BindingVisitor& visit_;
+  std::vector<int> binding_;
+  std::vector<Step> steps_;
+};
+
+class PlausibleBindings {
+ public:
+  PlausibleBindings(Binding outer, std::span<const Variable> vars, const WffNode& condition, Objects objects,
+                    const BindingVisitor& visit)
+      : first_var_(size_of(outer)), vars_(vars), objects_(objects), visit_(visit), tests_(vars.size()) {
+    append(binding_, outer);
+    for (int depth = 0; depth < size_of(vars); ++depth) {
+      for (const WffNode& conjunct : conjuncts_of(condition)) {
+        if (var_used_in_wff(first_var_ + depth, conjunct)) tests_[depth].push_back(&conjunct);
+      }
+    }
+  }
+
+  void descend(int depth) {
+    if (depth == size_of(vars_)) return visit_(binding_);
+    const Variable& var = vars_[depth];
+    for (const int object : gtypes[var.type].consts) {
+      if (!var.removed && objects_ == Objects::Distinct && is_taken(object, depth)) continue;
+      binding_.push_back(object);
+      if (std::ranges::all_of(tests_[depth], [&](const WffNode* test) { return may_hold(*test); })) descend(depth + 1);
+      binding_.pop_back();
+      if (var.removed) return;
+    }
+  }
+
+ private:
+  bool is_taken(int object, int depth) const {
+    for (int outer = 0; outer < depth; ++outer) {
+      if (!vars_[outer].removed && binding_[first_var_ + outer] == object) return true;
+    }
+    return false;
+  }
+
+  bool may_hold(const WffNode& wff) const {
+    const auto son_may_hold = [&](const WffNode& son) { return may_hold(son); };
+    switch (wff.connective) {
+      case Connective::Atom: return possibly_positive(instantiated(wff.fact, binding_));
+      case Connective::And: return std::ranges::all_of(wff.sons, son_may_hold);
+      case Connective::Or: return std::ranges::any_of(wff.sons, son_may_hold);
+      default: return true;
+    }
+  }
+
+  int first_var_;
+  std::span<const Variable> vars_;
+  Objects objects_;
+  const BindingVisitor& visit_;
+  std::vector<int> binding_;
+  std::vector<std::vector<const WffNode*>> tests_;  // by depth: the conjuncts that mention its variable
+};
+
+}  // namespace
+
+void for_each_supported_binding(int first_var, std::span<const int> types, std::span<const Fact> atoms,
+                                const BindingVisitor& visit) {
+  SupportedBindings(first_var, types, atoms, visit).run();
+}
+
+void for_each_plausible_binding(Binding outer, std::span<const Variable> vars, const WffNode& condition,
+                                Objects objects, const BindingVisitor& visit) {
+  PlausibleBindings(outer, vars, condition, objects, visit).descend(0);
+}
+
+}  // namespace korvex

@@ -1,0 +1,265 @@
+#include "pddl/grounding/formula.h"
+
+#include <algorithm>
+#include <ranges>
+
+#include "pddl/grounding/atom_table.h"
+#include "pddl/grounding/initial_state.h"
+
+namespace korvex {
+namespace {
+
+enum class Order { Kept, Reversed };
+
+bool is_junction(const WffNode& wff) { return wff.is(Connective::And) || wff.is(Connective::Or); }
+bool is_quantifier(const WffNode& wff) { return wff.is(Connective::All) || wff.is(Connective::Ex); }
+bool is_decided(const WffNode& wff) { return wff.is(Connective::True) || wff.is(Connective::False); }
+
+WffNode node_over(Connective connective, WffNode son) {
+  WffNode node{.connective = connective};
+  node.sons.push_back(std::move(son));
+  return node;
+}
+
+WffNode comparison_wff(Comparison comparison, Moments when) {
+  return {.connective = Connective::Comp,
+          .when = when,
+          .comparison = std::make_shared<const Comparison>(std::move(comparison))};
+}
+
+void replace_by_son(WffNode& wff) {
+  WffNode son = std::move(wff.sons.front());
+  wff = std::move(son);
+}
+
+// The simplified conjunction or disjunction of `make(part)` over all parts.
+template <class Parts, class Make>
+WffNode join(Connective connective, const Parts& parts, Order order, Make make) {
+  const bool neutral = connective == Connective::And;
+  WffNode result{.connective = connective};
+  for (const auto& part : parts) {
+    WffNode son = make(part);
+    if (!is_decided(son)) {
+      result.sons.push_back(std::move(son));
+    } else if (son.is(Connective::True) != neutral) {
+      return son;
+    }
+  }
+  if (result.sons.empty()) return truth_node(neutral);
+  if (order == Order::Reversed) std::ranges::reverse(result.sons);
+  if (result.sons.size() == 1) replace_by_son(result);
+  return result;
+}
+
+WffNode simplified(const WffNode& wff, Binding binding, Order order) {
+  switch (wff.connective) {
+    case Connective::Atom: {
+      const Fact fact = instantiated(wff.fact, binding);
+      if (!possibly_negative(fact)) return truth_node(true);
+      if (!possibly_positive(fact)) return truth_node(false);
+      return {.connective = Connective::Atom, .when = wff.when, .fact = fact};
+    }
+    case Connective::Comp: {
+      Comparison comparison = instantiate_comparison(*wff.comparison, binding);
+      if (const std::optional<bool> truth = decided(comparison)) return truth_node(*truth);
+      return comparison_wff(std::move(comparison), wff.when);
+    }
+    case Connective::Not: {
+      WffNode son = simplified(wff.sons.front(), binding, order);
+      return is_decided(son) ? truth_node(son.is(Connective::False)) : node_over(Connective::Not, std::move(son));
+    }
+    case Connective::And:
+    case Connective::Or:
+      return join(wff.connective, wff.sons, order, [&](const WffNode& son) { return simplified(son, binding, order); });
+    case Connective::All:
+    case Connective::Ex: {
+      WffNode body = simplified(wff.sons.front(), binding, order);
+      if (is_decided(body)) return body;
+      WffNode quantifier = node_over(wff.connective, std::move(body));
+      quantifier.var = wff.var;
+      quantifier.var_type = wff.var_type;
+      return quantifier;
+    }
+    default: return wff;
+  }
+}
+
+void remove_unused_vars_in_wff(WffNode& wff) {
+  for (WffNode& son : wff.sons) remove_unused_vars_in_wff(son);
+  if (is_quantifier(wff) && !var_used_in_wff(wff.var, wff)) replace_by_son(wff);
+}
+
+// Each instance is simplified before the quantifiers inside it are expanded, so a static guard
+// keeps nested quantifiers from multiplying out.
+void expand_quantifiers_in_wff(WffNode& wff) {
+  if (!is_quantifier(wff)) {
+    for (WffNode& son : wff.sons) expand_quantifiers_in_wff(son);
+    return;
+  }
+  std::vector<int> binding(wff.var + 1, kUnbound);
+  const Connective junction = wff.is(Connective::All) ? Connective::And : Connective::Or;
+  wff = join(junction, gtypes[wff.var_type].consts, Order::Reversed, [&](int object) {
+    binding[wff.var] = object;
+    WffNode instance = instantiate_wff(wff.sons.front(), binding);
+    expand_quantifiers_in_wff(instance);
+    return instance;
+  });
+}
+
+WffNode negated_comparison(const WffNode& wff) {
+  const auto with = [&](Comparator comp) {
+    return comparison_wff({comp, wff.comparison->lh, wff.comparison->rh}, wff.when);
+  };
+  switch (wff.comparison->comp) {
+    case Comparator::Less: return with(Comparator::GreaterEqual);
+    case Comparator::LessEqual: return with(Comparator::Greater);
+    case Comparator::GreaterEqual: return with(Comparator::Less);
+    case Comparator::Greater: return with(Comparator::LessEqual);
+    default: return {.connective = Connective::Or, .sons = {with(Comparator::Less), with(Comparator::Greater)}};
+  }
+}
+
+void NOTs_down_in_wff(WffNode& wff, bool negate) {
+  for (; wff.is(Connective::Not); negate = !negate) replace_by_son(wff);
+  if (is_junction(wff)) {
+    if (negate) wff.connective = wff.is(Connective::And) ? Connective::Or : Connective::And;
+    for (WffNode& son : wff.sons) NOTs_down_in_wff(son, negate);
+  } else if (negate) {
+    wff = wff.is(Connective::Comp) ? negated_comparison(wff) : node_over(Connective::Not, std::move(wff));
+  }
+}
+
+// Sons with the connective of their father give way to their own sons.
+void merge_next_step(WffNode& wff) {
+  const auto is_alike = [&](const WffNode& son) { return son.is(wff.connective); };
+  if (!is_junction(wff) || std::ranges::none_of(wff.sons, is_alike)) return;
+  std::vector<WffNode> sons;
+  for (WffNode& son : wff.sons) {
+    if (is_alike(son)) {
+      std::ranges::move(son.sons, std::back_inserter(sons));
+    } else {
+      sons.push_back(std::move(son));
+    }
+  }
+  wff.sons = std::move(sons);
+}
+
+void merge_ANDs_and_ORs_in_wff(WffNode& wff) {
+  for (WffNode& son : wff.sons) merge_ANDs_and_ORs_in_wff(son);
+  merge_next_step(wff);
+}
+
+// The first of several equal atoms stays, and takes over the moments of the others.
+void detect_tautologies_in_wff(WffNode& wff) {
+  if (!is_junction(wff)) return;
+  AtomTable atoms;
+  std::vector<int> place_of;
+  int kept = 0;
+  for (int i = 0; i < size_of(wff.sons); ++i) {
+    WffNode& son = wff.sons[i];
+    detect_tautologies_in_wff(son);
+    if (son.is(Connective::Atom)) {
+      const int atom = atoms.insert(son.fact);
+      if (atom < size_of(place_of)) {
+        wff.sons[place_of[atom]].when |= son.when;
+        continue;
+      }
+      place_of.push_back(kept);
+    }
+    if (kept != i) wff.sons[kept] = std::move(son);
+    ++kept;
+  }
+  wff.sons.resize(kept);
+
+  const auto negates_a_sibling = [&](const WffNode& son) {
+    return son.is(Connective::Not) && son.sons.front().is(Connective::Atom) &&
+           atoms.find(son.sons.front().fact) != AtomTable::kAbsent;
+  };
+  if (std::ranges::any_of(wff.sons, negates_a_sibling)) wff = truth_node(wff.is(Connective::Or));
+}
+
+WffNode reversed_copy(const WffNode& wff) {
+  if (!is_junction(wff)) return wff;
+  WffNode copy{.connective = wff.connective};
+  for (const WffNode& son : wff.sons | std::views::reverse) copy.sons.push_back(reversed_copy(son));
+  return copy;
+}
+
+// One conjunction for each choice of a disjunct from every son. The last son's choice changes
+// fastest; the list, each conjunction and everything in it come out reversed.
+std::vector<WffNode> collect_hitting_sets(const std::vector<WffNode>& sons) {
+  std::vector<WffNode> sets;
+  std::vector<int> choice(sons.size());
+  for (int moved = 0; moved >= 0;) {
+    WffNode set{.connective = Connective::And};
+    set.sons.reserve(sons.size());
+    for (int i = size_of(sons) - 1; i >= 0; --i) set.sons.push_back(reversed_copy(disjuncts_of(sons[i])[choice[i]]));
+    sets.push_back(std::move(set));
+    for (moved = size_of(sons) - 1; moved >= 0; --moved) {
+      if (++choice[moved] < size_of(disjuncts_of(sons[moved]))) break;
+      choice[moved] = 0;
+    }
+  }
+  std::ranges::reverse(sets);
+  return sets;
+}
+
+}  // namespace
+
+std::span<const WffNode> conjuncts_of(const WffNode& wff) {
+  return wff.is(Connective::And) || wff.is(Connective::True) ? std::span(wff.sons) : std::span(&wff, 1);
+}
+
+std::span<const WffNode> disjuncts_of(const WffNode& wff) {
+  return wff.is(Connective::Or) || wff.is(Connective::False) ? std::span(wff.sons) : std::span(&wff, 1);
+}
+
+bool var_used_in_wff(int variable, const WffNode& wff) {
+  if (wff.is(Connective::Atom)) return var_used_in(variable, wff.fact);
+  if (wff.is(Connective::Comp)) {
+    return var_used_in_exp(variable, wff.comparison->lh) || var_used_in_exp(variable, wff.comparison->rh);
+  }
+  return std::ranges::any_of(wff.sons, [&](const WffNode& son) { return var_used_in_wff(variable, son); });
+}
+
+void simplify_wff(WffNode& wff) { wff = simplified(wff, {}, Order::Kept); }
+
+WffNode instantiate_wff(const WffNode& wff, Binding binding) { return simplified(wff, binding, Order::Reversed); }
+
+void cleanup_wff(WffNode& wff) {
+  merge_ANDs_and_ORs_in_wff(wff);
+  detect_tautologies_in_wff(wff);
+  simplify_wff(wff);
+  detect_tautologies_in_wff(wff);
+  merge_ANDs_and_ORs_in_wff(wff);
+
+  // The second search for tautologies can leave a decided member behind.
+  simplify_wff(wff);
+  merge_ANDs_and_ORs_in_wff(wff);
+}
+
+void normalize_wff(WffNode& wff) {
+  simplify_wff(wff);
+  remove_unused_vars_in_wff(wff);
+  expand_quantifiers_in_wff(wff);
+  NOTs_down_in_wff(wff, false);
+  cleanup_wff(wff);
+}
+
+void dnf(WffNode& wff) {
+  if (!is_junction(wff)) return;
+  for (WffNode& son : wff.sons) dnf(son);
+  const auto is_disjunction = [](const WffNode& son) { return son.is(Connective::Or); };
+  if (wff.is(Connective::And) && std::ranges::any_of(wff.sons, is_disjunction)) {
+    wff = {.connective = Connective::Or, .sons = collect_hitting_sets(wff.sons)};
+  }
+  merge_next_step(wff);
+}
+
+bool is_dnf(const WffNode& wff) {
+  return std::ranges::all_of(disjuncts_of(wff), [](const WffNode& disjunct) {
+    return std::ranges::none_of(conjuncts_of(disjunct), is_junction);
+  });
+}
+
+}  // namespace korvex

@@ -1,0 +1,96 @@
+#include "pddl/grounding/lifted_task.h"
+
+#include "pddl/grounding/bindings.h"
+#include "pddl/grounding/dialect.h"
+#include "pddl/grounding/dumps.h"
+#include "pddl/grounding/initial_state.h"
+
+namespace korvex {
+namespace {
+
+template <class Visit>
+void for_each_operator_condition(Visit visit) {
+  for (Operator& op : goperators) {
+    visit(op.preconds);
+    for (Effect& effect : op.effects) visit(effect.conditions);
+  }
+}
+
+// Twins are numbered in the order in which their predicates are first met under a negation.
+int twin_of(int predicate) {
+  if (gpredicates[predicate].twin == kNoPredicate) {
+    require_room(size_of(gpredicates), max_predicates(), "predicates in translation", "MAX_PREDICATES");
+    if (in_numeric_dialect()) Brel.negative_preconditions = true;
+    const int twin = append_predicate({.name = dialect_prefix() + ("NOT-" + gpredicates[predicate].name),
+                                       .args_type = gpredicates[predicate].args_type,
+                                       .complement_of = predicate});
+    gpredicates[predicate].twin = twin;
+  }
+  return gpredicates[predicate].twin;
+}
+
+void translate_negated_atoms(WffNode& wff) {
+  if (!wff.is(Connective::Not)) {
+    for (WffNode& son : wff.sons) translate_negated_atoms(son);
+  } else if (wff.sons.front().fact.predicate != kEqualPredicate) {
+    WffNode atom = std::move(wff.sons.front());
+    atom.fact.predicate = twin_of(atom.fact.predicate);
+    wff = std::move(atom);
+  }
+}
+
+void mirror_literals(Effect& effect) {
+  std::vector<Literal> literals;
+  for (const Literal& literal : effect.effects) {
+    if (const int twin = gpredicates[literal.fact.predicate].twin; twin != kNoPredicate) {
+      literals.push_back({!literal.negated, {twin, literal.fact.args}, literal.when});
+      (literal.negated ? gpredicates[twin].is_added : gpredicates[twin].is_deleted) = true;
+    }
+    literals.push_back(literal);
+  }
+  effect.effects = std::move(literals);
+}
+
+void add_to_initial_state(int twin) {
+  const PredicateEntry& predicate = gpredicates[twin];
+  Fact pattern{.predicate = twin};
+  for (int place = 0; place < predicate.arity(); ++place) pattern.args[place] = encode_variable(place);
+
+  std::vector<Fact>& facts = ginitial_predicate[twin];
+  for_each_supported_binding(0, predicate.args_type, {&pattern, 1},
+                             [&](Binding binding) { facts.push_back(instantiated(pattern, binding)); });
+}
+
+}  // namespace
+
+void normalize_all_wffs() {
+  normalize_wff(ggoal);
+  if (ggoal.is(Connective::False)) {
+    fail("\n%sqet: goal can be simplified to %sFALSE. No plan will solve it\n\n",
+         in_numeric_dialect() ? "normalize " : "", dialect_prefix());
+  }
+  dnf(ggoal);
+  cleanup_wff(ggoal);
+  if (dis_gmetric) dis_gmetric = instantiate_exp(*dis_gmetric, {});
+  for_each_operator_condition(normalize_wff);
+  show(Dump::NormalizedFormulas);
+}
+
+void translate_negative_preconds() {
+  const int first_twin = size_of(gpredicates);
+  translate_negated_atoms(ggoal);
+  for_each_operator_condition(translate_negated_atoms);
+  for (Operator& op : goperators) std::ranges::for_each(op.effects, mirror_literals);
+
+  ginitial_predicate.resize(gpredicates.size());
+  std::ranges::reverse(ginitial);
+  for (int twin = first_twin; twin < size_of(gpredicates); ++twin) {
+    const bool changes = !gpredicates[twin].is_static();
+    if (changes || wants_dump(Dump::TranslatedNegations)) add_to_initial_state(twin);
+    if (changes) append(ginitial, ginitial_predicate[twin]);
+  }
+  std::ranges::reverse(ginitial);
+  show(Dump::TranslatedNegations);
+}
+
+}  // namespace korvex
