@@ -22,7 +22,7 @@ inline std::vector<ObjectOfType> gorig_constant_list;
 inline std::vector<Declaration> gpredicates_and_types;
 inline std::vector<Declaration> gfunctions_and_types;
 
-// Fills the three lists above and empties the five `gparse_` lists that they come from. Splits the
+// Fills the three lists above and empties the lists of objects and declarations. Splits the
 // quantifiers of the goal and the operators, so that each has exactly one variable.
 void build_orig_constant_list(Dialect dialect);
 

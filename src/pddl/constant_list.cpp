@@ -155,7 +155,6 @@ std::vector<Declaration> take_reversed(std::vector<Declaration>& declarations) {
 
 void build_orig_constant_list(Dialect dialect) {
   list_objects(collect_type_names(dialect));
-  gparsed.gparse_types.clear();
 
   normalize_tyl_in_pl(gparsed.gorig_goal_facts);
   for (PlOperator& op : gparsed.gloaded_ops) {

@@ -73,6 +73,11 @@ void define_built_ins() {
   }
 }
 
+bool is_declared_type(const std::string& name) {
+  const auto names_it = [&](const TypedName& type) { return type.name == name || contains(type.type, name); };
+  return name == kObjectType || std::ranges::any_of(gparsed.gparse_types, names_it);
+}
+
 // A declared type may have no objects in this problem. It then gets an entry after all those that
 // have, and no atom over it can be written or instantiated.
 std::vector<int> argument_types(const Declaration& declaration, const char* kind) {
