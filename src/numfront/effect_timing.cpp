@@ -1,6 +1,6 @@
 #include "numfront/effect_timing.h"
 
-#include <algorithm>
+#include <array>
 #include <vector>
 
 #include "support/containers.h"
@@ -8,8 +8,10 @@
 namespace korvex {
 namespace {
 
+constexpr int kUseKinds = static_cast<int>(Use::Increases) + 1;
+
 std::vector<TimedUse> all_uses;
-std::vector<std::size_t> first_use = {0};  // by effect, with one entry past the last
+std::vector<std::uint32_t> first_use = {0};  // by effect, with one entry past the last
 
 }  // namespace
 
@@ -26,14 +28,16 @@ Moments moments_of(int ef, Use use, int item) {
 }
 
 void record_timed_uses(std::span<const TimedUse> uses) {
+  // By item and use, one past its last entry: a quantified effect can have thousands of uses.
+  static std::vector<std::array<std::uint32_t, kUseKinds>> last_entry;
   for (const TimedUse& next : uses) {
-    const auto known = std::find_if(all_uses.begin() + first_use.back(), all_uses.end(), [&](const TimedUse& entry) {
-      return entry.item == next.item && entry.use == next.use;
-    });
-    if (known == all_uses.end()) {
-      all_uses.push_back(next);
+    if (next.item >= size_of(last_entry)) last_entry.resize(next.item + 1);
+    std::uint32_t& end = last_entry[next.item][static_cast<int>(next.use)];
+    if (end > first_use.back()) {
+      all_uses[end - 1].when |= next.when;
     } else {
-      known->when |= next.when;
+      all_uses.push_back(next);
+      end = all_uses.size();
     }
   }
   first_use.push_back(all_uses.size());

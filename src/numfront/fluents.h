@@ -48,4 +48,7 @@ int dis_fl_predlen(int fluent);
 // The fluent that every durative action assigns its duration to, or `kNoFluent`.
 int find_duration_fluent();
 
+// On standard output, without a line end.
+void dis_print_fl_name(int fluent);
+
 }  // namespace korvex

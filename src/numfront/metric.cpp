@@ -25,7 +25,9 @@ double value_of(const std::vector<LinearTerm>& terms, const dis_State& state, do
 }  // namespace
 
 float metric_coefficient(int fluent) {
-  return coefficient_in(dis_glnf_metric.positive, fluent) - coefficient_in(dis_glnf_metric.negative, fluent);
+  const auto& [positive, negative, c] = dis_glnf_metric;
+  const int twin = fluent == kTotalTimeFluent ? kNoFluent : lminus_fluent[fluent];
+  return coefficient_in(positive, fluent) - coefficient_in(negative, fluent) - coefficient_in(positive, twin);
 }
 
 double linear_metric_value(const dis_State& state, double makespan) {

@@ -16,12 +16,9 @@ inline constexpr int kNoObjectType = -1;
 struct InvariantElement {
   int arg_pos = kNoPosition;  // where the group's object stands
   Fact atom;                  // as some operator states it
-
-  bool operator==(const InvariantElement& other) const {
-    return arg_pos == other.arg_pos && atom.predicate == other.atom.predicate;
-  }
 };
 
+// Either every element has a position, or none has one and the group has no type.
 struct InvariantGroup {
   int type = kNoObjectType;
   std::vector<InvariantElement> elements;

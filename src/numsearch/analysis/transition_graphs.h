@@ -39,8 +39,7 @@ inline std::vector<TransitiveGraph> transitiveGraph;
 // The first graph that has the fact among its nodes, or -1.
 int state_group_of(int fact);
 
-// Builds the graphs and completes the accompany groups. It reads the connectivity graph and the
-// final actions, so it runs before those are released.
+// Builds the graphs and completes the accompany groups. It reads the connectivity graph.
 void build_transitive_graph();
 
 }  // namespace korvex

@@ -1,0 +1,175 @@
+#include "numfront/ground_operators.h"
+
+#include <algorithm>
+#include <span>
+
+#include "numfront/connectivity.h"
+#include "support/number_set.h"
+
+namespace korvex {
+namespace {
+
+constexpr std::string_view kRulePrefix = "deripred";
+
+bool is_twin_fact(int fact) {
+  const int predicate = grelevant_facts[fact].predicate;
+  return predicate >= 0 && gpredicates[predicate].complement_of != kNoPredicate;
+}
+
+// Where an effect adds and deletes a fact the add wins, so the twin has to end false. A fact that is
+// held from the start of the action to its end is left alone: it and its twin both count as true,
+// and the scheduler minds the interval.
+void let_twin_deletes_win(ActionEffect& effect) {
+  std::erase_if(effect.adds, [&](const GroundLiteral& add) {
+    return is_twin_fact(add.fact) && std::ranges::any_of(effect.dels, [&](const GroundLiteral& del) {
+             return del.fact == add.fact && !(del.when == kAtStart && add.when == kAtEnd);
+           });
+  });
+}
+
+void record_uses(const dis_Action& action, const dis_ActionEffect& effect) {
+  static std::vector<TimedUse> uses;
+  uses.clear();
+  const auto note = [](const std::vector<GroundLiteral>& literals, Use use) {
+    for (const GroundLiteral& literal : literals) uses.push_back({literal.fact, use, literal.when});
+  };
+  note(action.preconds, Use::Needs);
+  note(effect.facts.conditions, Use::Needs);
+  note(effect.facts.adds, Use::Adds);
+  note(effect.facts.dels, Use::Deletes);
+  append(uses, action.fluent_uses);
+  append(uses, effect.fluent_uses);
+  record_timed_uses(uses);
+}
+
+// The facts that an effect uses in one way, in order and each once, as far as `wanted` takes them.
+template <class Wanted>
+std::vector<int> facts_used(int ef, Use use, Wanted wanted) {
+  static std::vector<int> facts;
+  facts.clear();
+  for (const TimedUse& entry : timed_uses(ef)) {
+    if (entry.use == use && wanted(entry.item)) facts.push_back(entry.item);
+  }
+  return facts;
+}
+
+constexpr auto any_fact = [](int) { return true; };
+
+void set_numeric_updates(dis_EfConn& conn, const std::vector<LinearEffect>& changes) {
+  for (const auto& [neft, fluent, sum] : changes) {
+    const NumericUpdate update{fluent, sum.positive.empty() ? kNoFluent : sum.positive.front().fl, sum.c};
+    if (neft == NumericEffectKind::Assign) {
+      conn.AS.push_back(update);
+    } else if (update.fl_ != kNoFluent || update.c != 0) {
+      conn.IN.push_back(update);
+    }
+  }
+}
+
+// All of the effect but the adds, which depend on its siblings.
+void add_ground_effect(int op, const dis_Action& action, dis_ActionEffect& effect) {
+  const int ef = size_of(dis_gef_conn);
+  let_twin_deletes_win(effect.facts);
+  record_uses(action, effect);
+
+  dis_EfConn& conn = dis_gef_conn.emplace_back();
+  conn.op = op;
+  conn.illegal = effect.illegal;
+  conn.rule = dis_gop_conn[op].derived_rule;
+  conn.cost = effect.cost;
+  conn.PC = facts_used(ef, Use::Needs, any_fact);
+  merge_bounds(conn.f_PC, action.numeric_preconds);
+  merge_bounds(conn.f_PC, effect.numeric_conditions);
+  if (effect.illegal) return;
+
+  static NumberSet added;
+  added.clear();
+  for (const GroundLiteral& add : effect.facts.adds) added.insert(add.fact);
+  conn.D = facts_used(ef, Use::Deletes, [](int fact) { return !added.contains(fact); });
+  set_numeric_updates(conn, effect.lnf_effects);
+}
+
+// Adding a fact that the effect needs anyway says nothing, unless it has to win over a sibling's delete.
+void set_adds(std::span<const int> effects) {
+  static NumberSet deleted;
+  static NumberSet needed;
+  deleted.clear();
+  for (const int ef : effects) {
+    for (const int fact : dis_gef_conn[ef].D) deleted.insert(fact);
+  }
+  for (const int ef : effects) {
+    dis_EfConn& conn = dis_gef_conn[ef];
+    if (conn.illegal) continue;
+    needed.assign(conn.PC);
+    conn.A = facts_used(ef, Use::Adds, [](int fact) { return !needed.contains(fact) || deleted.contains(fact); });
+  }
+}
+
+bool can_help(int ef) {
+  const dis_EfConn& conn = dis_gef_conn[ef];
+  return !conn.A.empty() || !conn.IN.empty() || !conn.AS.empty();
+}
+
+// No condition is negative, so an operator that can only delete is of no use at all.
+void remove_useless_effects(std::vector<int>& effects) {
+  const bool operator_can_help = std::ranges::any_of(effects, can_help);
+  for (const int ef : effects) {
+    dis_EfConn& conn = dis_gef_conn[ef];
+    conn.removed = !operator_can_help || (!conn.illegal && !can_help(ef) && conn.D.empty());
+  }
+  std::erase_if(effects, [](int ef) { return dis_gef_conn[ef].removed; });
+}
+
+bool implies(const std::vector<NumericCondition>& bounds, const NumericCondition& wanted) {
+  const auto bound = std::ranges::find(bounds, wanted.fl, &NumericCondition::fl);
+  return bound != bounds.end() && !is_stronger_bound(wanted.comp, wanted.c, bound->comp, bound->c);
+}
+
+void set_implied_effects(std::span<const int> effects) {
+  if (effects.size() < 2) return;
+  static NumberSet needed;
+  for (const int ef : effects) {
+    dis_EfConn& conn = dis_gef_conn[ef];
+    needed.assign(conn.PC);
+    for (const int sibling : effects) {
+      const dis_EfConn& other = dis_gef_conn[sibling];
+      // Siblings differ at the end of their lists, after the operator's preconditions.
+      if (sibling != ef &&
+          std::all_of(other.PC.rbegin(), other.PC.rend(), [](int fact) { return needed.contains(fact); }) &&
+          std::ranges::all_of(other.f_PC, [&](const NumericCondition& bound) { return implies(conn.f_PC, bound); })) {
+        conn.I.push_back(sibling);
+      }
+    }
+  }
+}
+
+}  // namespace
+
+void merge_bounds(std::vector<NumericCondition>& bounds, const NumericConditions& conditions) {
+  for (const LinearComparison& comparison : conditions.lnf) {
+    const NumericCondition bound{comparison.comp, comparison.lh.positive.front().fl, comparison.rh};
+    const auto known = std::ranges::find(bounds, bound.fl, &NumericCondition::fl);
+    if (known == bounds.end()) {
+      bounds.push_back(bound);
+    } else if (is_stronger_bound(bound.comp, bound.c, known->comp, known->c)) {
+      *known = bound;
+    }
+  }
+}
+
+void add_ground_operator(dis_Action action) {
+  const int op = size_of(dis_gop_conn);
+  dis_OpConn& conn = dis_gop_conn.emplace_back();
+  conn.name = action.name;
+  conn.args = std::move(action.name_inst_table);
+  conn.derived_rule = action.name.starts_with(kRulePrefix);
+  for (dis_ActionEffect& effect : action.effects) {
+    conn.E.push_back(size_of(dis_gef_conn));
+    add_ground_effect(op, action, effect);
+  }
+  set_adds(conn.E);
+  remove_useless_effects(conn.E);
+  set_implied_effects(conn.E);
+}
+
+}  // namespace korvex
