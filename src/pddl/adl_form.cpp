@@ -61,7 +61,6 @@ bool make_effects(PlNode& effects, Dialect dialect) {
       for (PlNode& literal : effect.sons) literals.sons.push_back(std::move(literal));
     }
   }
-  std::ranges::reverse(literals.sons);
   if (!literals.sons.empty()) conditional.insert(conditional.begin(), unconditional(std::move(literals)));
   effects.sons = std::move(conditional);
   return true;

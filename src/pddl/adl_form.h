@@ -32,7 +32,7 @@ void build_orig_constant_list(Dialect dialect);
 //   And( All* When(condition, And(literal...)) ... )
 //
 // where a literal is an Atom, the Not of one, or a Nef, and keeps its timing mark. The literals
-// without a condition or quantifier come first, under the condition True, last of the file first.
+// without a condition or quantifier come first, under the condition True. All else keeps its order.
 bool make_adl_domain(Dialect dialect);
 
 }  // namespace korvex
