@@ -33,9 +33,12 @@ inline std::vector<int> dis_gA;  // the operators of the graph's first layer; no
 // About the last relaxed plan.
 inline std::vector<int> relax_lused_O;     // its operators, each once, uncounted ones too
 inline float makespan = kUnknownMakespan;  // of the path and the relaxed plan, where that is estimated
-inline float dis_gcost = 0;                // of its effects, when the metric is optimised
+inline float dis_gcost = 0;                // of its effects
 
-// The path to the state being evaluated. Only best-first search records one.
+// Whether `makespan` is a number of drives, bounded by `dead`, rather than a time.
+bool counts_drives();
+
+// The path to the state being evaluated. It is empty except during a best-first search.
 inline std::vector<int> dis_ops;
 
 inline int dis_gevaluated_states = 0;
@@ -45,8 +48,8 @@ inline int dis_gevaluated_states = 0;
 // when they are up to date.
 void dis_prepare_search();
 
-// To be called after changing an operator, effect, fact or fluent record, or a timed window. It
-// only marks the tables as stale. Goals, settings and priorities may change without notice.
+// To be called after changing an operator, effect, fact or fluent record, or a timed window. The
+// tables are rebuilt on their next use. Goals, settings and priorities may change without notice.
 void dis_records_changed();
 
 // Keeps the last `count` operators out of the relaxed graph, and so out of the searches.

@@ -2,6 +2,8 @@
 // copied by assignment, and a destination is sized here.
 #pragma once
 
+#include <span>
+
 #include "numfront/state.h"
 
 namespace korvex {
@@ -12,7 +14,7 @@ inline constexpr int kNoOperator = -1;
 bool dis_determine_source_val(const dis_State& state, int fluent, float& value);
 
 // Whether all the bounds are met by fluents that have a value.
-bool numeric_conditions_hold(const dis_State& state, const std::vector<NumericCondition>& conditions);
+bool numeric_conditions_hold(const dis_State& state, std::span<const NumericCondition> conditions);
 
 // The searches' successor function, derived facts included. False when the operator does not apply
 // or is filtered: by its priority, as a rule, by `dis_red_space` or by the symmetry control, which

@@ -1,0 +1,127 @@
+#include <cmath>
+#include <queue>
+#include <vector>
+
+#include "numfront/metric.h"
+#include "numsearch/backward_relevance.h"
+#include "numsearch/derived_facts.h"
+#include "numsearch/heuristic.h"
+#include "numsearch/relaxation/relaxed_times.h"
+#include "numsearch/search.h"
+#include "numsearch/settings.h"
+#include "numsearch/space/energy_filter.h"
+#include "numsearch/space/search_tree.h"
+#include "numsearch/space/visited_states.h"
+#include "numsearch/successor.h"
+#include "support/brel.h"
+#include "support/options.h"
+
+namespace korvex {
+namespace {
+
+// Turns a makespan into a whole number without losing its first two decimals.
+constexpr float kMakespanScale = 100;
+
+struct OpenNode {
+  double key = 0;  // holds an int or a float exactly
+  int node = 0;
+  bool is_goal = false;
+
+  // The greatest is taken first: the lowest key, and among equals the newest.
+  bool operator<(const OpenNode& other) const { return key != other.key ? key > other.key : node < other.node; }
+};
+
+bool optimising() { return dis_gcmd_line.optimize && dis_goptimization_established; }
+
+// What the metric has grown by on a path of `g` steps.
+float cost_so_far(const dis_State& state, int g) {
+  const auto growth_of = [&](const std::vector<LinearTerm>& terms) {
+    float sum = 0;
+    for (const LinearTerm& term : terms) {
+      sum += term.c * (term.fl == kTotalTimeFluent ? static_cast<float>(g)
+                                                   : state.f_V[term.fl] - dis_ginitial_state.f_V[term.fl]);
+    }
+    return sum;
+  };
+  return growth_of(dis_glnf_metric.positive) - growth_of(dis_glnf_metric.negative);
+}
+
+// Reads what the state's evaluation has left in `makespan` and `dis_gcost`.
+double order_key(const dis_State& state, int g, int h, float power) {
+  const auto distance = static_cast<float>(h);
+  if (minds_energy()) return power * g_weight + distance;
+  if (makespan_mode || counts_drives() || Brel.timed_initial_literals) return makespan * g_weight + distance;
+  if (optimising()) {
+    return cost_so_far(state, g) * static_cast<float>(dis_gcmd_line.w_g) +
+           (dis_gtt * distance + dis_gcost) * static_cast<float>(dis_gcmd_line.w_h);
+  }
+  if (Brel.domain_class == DomainClass::PipelinesWholeGoal) {
+    return h == 0 ? 0 : std::trunc(kMakespanScale * makespan + kMakespanScale * distance);
+  }
+  return g * dis_gcmd_line.w_g + h * dis_gcmd_line.w_h;
+}
+
+class BestFirstSearch {
+ public:
+  bool run() {
+    tree_.plant(dis_ginitial_state);
+    dis_add_to_bfs_space(dis_ginitial_state, kNoOperator, SearchTree::kRoot);
+    while (!open_.empty() && counter_ <= max_bfs_iter) {
+      const OpenNode best = open_.top();
+      open_.pop();
+      if (best.is_goal) {
+        tree_.load_state(best.node, dis_dorsk_sol);
+        tree_.load_path(best.node, dis_gplan_ops);
+        return true;
+      }
+      expand(best.node);
+    }
+    return false;
+  }
+
+ private:
+  // The operators are collected here rather than at evaluation, since most nodes never get this far.
+  void expand(int node) {
+    tree_.load_state(node, expanded_);
+    if (records_path_) tree_.load_path(node, dis_ops);
+    dis_collect_A_info(expanded_);
+    for (const int op : dis_gA) {
+      if (!dis_result_to_dest(successor_, expanded_, op, tree_.op_of(node))) continue;
+      if (records_path_) dis_ops.push_back(op);
+      dis_add_to_bfs_space(successor_, op, node);
+      if (records_path_) dis_ops.pop_back();
+    }
+  }
+
+  // A dead end is not recorded, because another path to it may meet the deadlines.
+  void dis_add_to_bfs_space(const dis_State& state, int op, int father) {
+    float power = 0;
+    if (visited_.covers(state) || !passes_energy_filter(state, power)) return;
+    const int h = dis_get_1P(state);
+    ++counter_;
+    if (h == kDeadEnd) return;
+    visited_.record_last();
+    const int node = op == kNoOperator ? SearchTree::kRoot : tree_.add(father, op);
+    open_.push({order_key(state, tree_.depth_of(node), h, power), node, h == 0});
+  }
+
+  const bool records_path_ = in_temporal_mode() || counts_drives();
+  SearchTree tree_;
+  VisitedStates visited_{optimising() ? VisitedStates::Pruning::Equal : VisitedStates::Pruning::Dominated};
+  std::priority_queue<OpenNode> open_;
+  int counter_ = 0;  // evaluations
+  dis_State expanded_;
+  dis_State successor_;
+};
+
+}  // namespace
+
+bool dis_do_best_first_search() {
+  if (Brel.derived_predicates) DP_fixpoint_state(dis_ginitial_state);
+  if (dis_red_space) dis_back_space_reduction(dis_gflogic_goal, dis_ginitial_state.F);
+  const bool solved = BestFirstSearch().run();
+  dis_ops.clear();
+  return solved;
+}
+
+}  // namespace korvex

@@ -1,0 +1,43 @@
+// Compact copies of what the closure, the heuristic and the duplicate tests read from the
+// connectivity records for every state. They are made on first use and dropped when the records
+// change; see `dis_prepare_search`.
+#pragma once
+
+#include <span>
+#include <vector>
+
+#include "numfront/state.h"
+#include "numsearch/flat_lists.h"
+#include "numsearch/key_table.h"
+#include "support/bit_rows.h"
+
+namespace korvex {
+
+// The rules of the derived predicates that have a precondition, numbered among themselves.
+struct RuleTables {
+  std::vector<int> num_conditions;         // the fact preconditions of each
+  FlatLists<NumericCondition> bounds;      // its numeric ones
+  FlatLists<int> adds;                     // what it derives
+  FlatLists<int> needers;                  // by fact: the rules that need it
+  std::vector<int> without_fact_conditions;
+  BitRow derived;  // by fact
+};
+
+struct SearchTables {
+  std::vector<Key> fact_keys;
+  FlatLists<int> preconditions;  // by effect
+  RuleTables rules;
+  std::vector<NumericCondition> requirements;  // of the fluents that have one or are artificial
+
+  // The key of a set of facts, whatever their order.
+  Key key_of(std::span<const int> facts) const {
+    Key key = 0;
+    for (const int fact : facts) key += fact_keys[fact];
+    return key;
+  }
+};
+
+const SearchTables& search_tables();
+void drop_search_tables();
+
+}  // namespace korvex

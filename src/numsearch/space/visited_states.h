@@ -1,0 +1,43 @@
+// The states that a search need not look at again. A state dominates another with the same facts
+// when it has, of every fluent that is ever tested, either as much or enough for any test. This
+// ignores what a plan consumes beyond its largest single need, so it may lose solutions.
+#pragma once
+
+#include <vector>
+
+#include "numfront/state.h"
+#include "numsearch/key_table.h"
+#include "numsearch/space/profile_sets.h"
+
+namespace korvex {
+
+// Equal for states with the same facts, in any order, and exactly the same values.
+Key exact_key(const dis_State& state);
+
+class VisitedStates {
+ public:
+  enum class Pruning { Dominated, Equal };
+
+  explicit VisitedStates(Pruning pruning) : pruning_(pruning) {}
+
+  // Whether a recorded state makes this one redundant.
+  bool covers(const dis_State& state);
+
+  // Records the state that `covers` has just found to be new.
+  void record_last();
+
+  void clear();
+
+ private:
+  void take_profile(const dis_State& state);
+
+  const Pruning pruning_;
+  KeyTable sets_by_key_;
+  ProfileSets sets_;
+
+  // Of the last state tested.
+  Key key_ = 0;
+  std::vector<float> profile_;
+};
+
+}  // namespace korvex
