@@ -6,8 +6,8 @@
 namespace korvex {
 
 // Makes the class General unless `gparsed` has the structure that the class's strategy reads.
-// For a class of the first road it is called at start-up, on the domain alone; for one of the
-// numeric road, on both files in the numeric dialect, before anything rewrites them.
+// For a class of the first road it is called at start-up, on the domain alone and then on both
+// files; for one of the numeric road, on both files in the numeric dialect, before anything rewrites them.
 void confirm_domain_class();
 
 }  // namespace korvex

@@ -4,11 +4,13 @@
 #include <cstring>
 
 #include "driver/class_confirmation.h"
+#include "frontend/road_limits.h"
 #include "numfront/power_restoration.h"
 #include "pddl/parse_tree.h"
 #include "pddl/parser/parser.h"
 #include "support/brel.h"
 #include "support/fatal.h"
+#include "support/options.h"
 #include "support/scoped_value.h"
 
 namespace korvex {
@@ -33,14 +35,20 @@ void classify_by_signature(const std::string& domain_path) {
   }
 }
 
-bool plans_in_action_graph() {
-  return Brel.domain_class == DomainClass::Taxiing || Brel.domain_class == DomainClass::TaxiingTimeline ||
-         (Brel.domain_class == DomainClass::Pipelines && Brel.timed_initial_literals);
+// The domain is judged first, because the problem of a chance match may need the other dialect.
+void confirm_first_road_class(const std::string& problem_path) {
+  confirm_domain_class();
+  if (!takes_first_road(Brel.domain_class)) return;
+  if (gcmd_line.display_info > 0) std::puts("\nParsing problem file");
+  std::fflush(stdout);
+  load_fct_file(problem_path, Dialect::First);
+  if (gcmd_line.display_info > 0) std::puts("\n");
+  confirm_domain_class();
 }
 
 }  // namespace
 
-void classify_domain(const std::string& domain_path) {
+void classify_domain(const std::string& domain_path, const std::string& problem_path) {
   if (get_requirements(domain_path) && Brel.adl && is_power_restoration(domain_path)) {
     Brel.domain_class = DomainClass::PowerRestoration;
     Brel.derived_predicates = true;
@@ -49,12 +57,12 @@ void classify_domain(const std::string& domain_path) {
   }
 
   // A class of the numeric road is confirmed later, when the problem has been read as well.
-  if (takes_first_road(Brel.domain_class)) confirm_domain_class();
+  if (takes_first_road(Brel.domain_class)) confirm_first_road_class(problem_path);
   Brel.dis_road = !takes_first_road(Brel.domain_class);
 
   if (plans_in_action_graph()) {
     Brel.lowmemory = false;
-    ComputeMutex = !Brel.derived_predicates;
+    ComputeMutex = true;
   }
 }
 

@@ -11,7 +11,8 @@
 namespace korvex {
 
 // Reads the domain into `gparsed` and sets the class and the road in `Brel`, and `ComputeMutex`.
-void classify_domain(const std::string& domain_path);
+// On the first road `gparsed` holds the problem as well.
+void classify_domain(const std::string& domain_path, const std::string& problem_path);
 
 // Sets the requirement flags of `Brel` from a plain text search of the domain file, comments
 // included. True when the text holds " PSR".

@@ -28,6 +28,7 @@ int seed_from_clock() {
 
 void read_options(std::span<const char* const> words) {
   seed = seed_from_clock();
+  for (const char* word : words) gcomm_line.append(word).append(" ");
   if (words.size() <= 1 || !process_command_line(words.subspan(1))) end_with_usage();
   if (gcmd_line.ops_file_name.empty() || gcmd_line.fct_file_name.empty()) {
     std::printf("\n%s: two input files needed\n\n", "Korvex");
@@ -46,11 +47,11 @@ int main(int argc, char** argv) {
   read_options({argv, argv + argc});
   glob_start_time = process_time();
 
-  classify_domain(gops_file);
+  classify_domain(gops_file, gfct_file);
   if (Brel.dis_road) {
     dorskDistributedSearch(gops_file, gfct_file);
   } else {
-    take_first_road(gops_file, gfct_file);
+    take_first_road();
   }
   end_run(ExitStatus::Finished);
 }

@@ -20,4 +20,7 @@ inline void source_to_dest(State& dest, const State& source) { dest.F = source.F
 // Prints each fact on a line of its own, after its number.
 void print_state(const State& state);
 
+// Prints `title`, then a line end and a name for each fact. Numeric entries are passed over.
+void print_fact_lines(const char* title, const std::vector<int>& facts);
+
 }  // namespace korvex

@@ -57,7 +57,6 @@ struct RunRecord {
   bool validate = false;
 
   // What the first front end found.
-  bool pddl2_features = false;
   bool durative = false;
   bool variable_durations = false;  // some duration reads a fluent that actions change
   bool same_objects = false;
@@ -162,6 +161,9 @@ inline RunRecord Brel;
 inline bool ComputeMutex = false;
 
 inline bool has_preferences_or_constraints() { return Brel.preferences || Brel.constraints; }
+
+// Whether the options replace the first road's search by best-first search, where they can.
+inline bool asks_for_best_first_only() { return Brel.try_bestfirst && Brel.max_num_tries == 0; }
 
 // Whether the searches' traces of this level are on.
 inline bool traces_at(int level) { return Brel.verbose && Brel.info_search >= level; }

@@ -33,6 +33,9 @@ inline dis_CommandLine dis_gcmd_line;
 inline std::string gops_file;
 inline std::string gfct_file;
 
+// Every word of the command line, each followed by a blank.
+inline std::string gcomm_line;
+
 // From `-seed` when `seed_given`, otherwise from the clock.
 inline int seed = 0;
 inline bool seed_given = false;

@@ -82,6 +82,19 @@ inline BitRow gis_inertial;
 // The entry of the metric, or -1.
 inline int goptimization_exp = -1;
 
+// The entry of a constant, of the next fluent with an initial value, of the fluents without one,
+// and of an operator over other entries. All but the second give an equal entry if there is one.
+int index_of_constant(float value);
+int add_initial_fluent(float value);
+int index_of_undefined_fluent();
+int index_of_operation(NumOp op, int first, int second);
+
+// Marks the entries that exist as inertial. Each numeric effect made later takes marks away.
+void mark_all_inertial();
+
+// Sets the bit of every fluent with an initial value that an expression or comparison reads.
+void mark_fluents_of(int var, BitSpan fluents);
+
 // The result of an arithmetic operator or a comparison, or the fluent's new value under an effect.
 // Equality is exact, and division by zero gets no special treatment.
 float apply_num_op(NumOp op, float first, float second);

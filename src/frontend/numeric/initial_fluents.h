@@ -10,4 +10,10 @@ namespace korvex {
 
 inline std::vector<Fluent> gfullnum_initial;
 
+// Fills the list and makes the composite variables from the coded initial state.
+void register_initial_fluents();
+
+// The composite variable of a ground fluent, or -1 when it has no initial value.
+int find_initial_fluent(const Fluent& fluent);
+
 }  // namespace korvex

@@ -64,7 +64,7 @@ struct Predecessor {
   Ordering kind = Ordering::None;
 };
 
-struct TimedFact {
+struct ExpectedFact {
   int fact = 0;
   float time = 0;
 };
@@ -77,7 +77,7 @@ struct GraphActionNode {
   double start = 0;
   double duration = 0;
   std::vector<Predecessor> predecessors;  // the interfering actions of lower levels
-  std::vector<TimedFact> expected;        // guessed times of the conditions that were false at its insertion
+  std::vector<ExpectedFact> expected;     // guessed times of the conditions that were false at its insertion
   bool queued = false;                    // it waits to be re-timed
 
   double end() const { return start + duration; }

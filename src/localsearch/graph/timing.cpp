@@ -37,7 +37,7 @@ bool produces_at_start(const GraphLevel& level, int fact) {
 
 double condition_time(const GraphLevel& level, int fact) {
   if (level.is_true(fact)) return fact_time(fact, level.level);
-  const auto guess = std::ranges::find(level.action.expected, fact, &TimedFact::fact);
+  const auto guess = std::ranges::find(level.action.expected, fact, &ExpectedFact::fact);
   return guess == level.action.expected.end() ? kNoTime : guess->time;
 }
 

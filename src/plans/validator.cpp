@@ -1,0 +1,49 @@
+#include "plans/validator.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "support/brel.h"
+#include "support/child_process.h"
+#include "support/containers.h"
+#include "support/fatal.h"
+#include "support/options.h"
+#include "support/settings.h"
+
+namespace korvex {
+namespace {
+
+std::string validator_program() {
+  if (!validator_path().empty()) return validator_path();
+  const char* home = std::getenv("HOME");
+  return std::string(home ? home : "") + "/Validator/validate";
+}
+
+}  // namespace
+
+void validate_if_asked(const std::vector<std::string>& options, const std::string& plan_file) {
+  if (!Brel.validate) return;
+  std::vector<std::string> words = {validator_program()};
+  append(words, options);
+  words.insert(words.end(), {gops_file, gfct_file, plan_file});
+
+  std::string line;
+  std::vector<char*> arguments;
+  for (std::string& word : words) {
+    line += (line.empty() ? "" : " ") + word;
+    arguments.push_back(word.data());
+  }
+  arguments.push_back(nullptr);
+  std::printf("\n\n%s\n", line.c_str());
+
+  const pid_t child = fork_child();
+  if (child == 0) {
+    execvp(arguments.front(), arguments.data());
+    end_run(ExitStatus::Error);
+  }
+  reap_child(child);
+}
+
+}  // namespace korvex

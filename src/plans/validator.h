@@ -1,0 +1,13 @@
+// The outside program that `-validate` runs on a plan file. The first road's writers call it.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace korvex {
+
+// Runs the validator with `options`, the two task files and `plan_file`, if `-validate` was given.
+// It is started without a shell, and its verdict is for the user to read.
+void validate_if_asked(const std::vector<std::string>& options, const std::string& plan_file);
+
+}  // namespace korvex
