@@ -203,6 +203,7 @@ struct ConNode {
   PlNode cond1 = {};
   PlNode cond2 = {};
   std::vector<ConNode> sons = {};
+  bool preferred = false;  // in `gloaded_constraints`: the body of a preference, so not a hard constraint
 
   bool has_two_conditions() const {
     return connective >= ConKind::SometimeAfter && connective <= ConKind::AlwaysWithin;

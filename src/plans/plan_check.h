@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "pddl/ground_task.h"
+#include "plans/check/rounding.h"
 
 namespace korvex {
 
@@ -18,34 +18,24 @@ struct WrittenStep {
   std::vector<std::string> arguments;
   double time = 0;
   double duration = 0;  // ignored for an instantaneous action
+
+  std::string call() const;  // "ACTION ARG ARG"
+  bool operator==(const WrittenStep&) const = default;
 };
 
 using WrittenPlan = std::vector<WrittenStep>;
 
 struct Verdict {
-  std::string fault;                       // the first thing that fails; empty for a valid plan
-  double makespan = 0;                     // the number of steps when the task knows no time
-  std::optional<double> metric;            // as the problem states it, so not negated when maximised
-  std::map<std::string, long> violations;  // by preference name
+  std::string fault = {};                       // the first thing that fails; empty for a valid plan
+  double makespan = 0;                          // the number of steps when the task knows no time
+  std::optional<double> metric = {};            // as the problem states it, so not negated when maximised
+  std::map<std::string, long> violations = {};  // of the violated preferences, by name
 
   bool valid() const { return fault.empty(); }
 };
 
-// The decimals with which a file shows starts and durations.
-struct Precision {
-  int time = 0;
-  int duration = 0;
-};
-
 // The least distance between two events that must not be simultaneous.
 inline constexpr double kSeparation = 0.001;
-
-// Whether a plan file shows this operator. Timed literals, rules, constraint markers and goal
-// actions are the program's own.
-bool is_written_operator(int op);
-
-// The operator under the name of the domain's action, which a preference variant has lost.
-WrittenStep written_step(const PlanStep& step);
 
 // Judges the plan at exactly the times and durations given.
 Verdict check_plan(const WrittenPlan& plan);

@@ -3,11 +3,11 @@
 // partitioned searches are in plan_writers.h.
 #pragma once
 
-#include <cstdio>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "pddl/ground_task.h"
 #include "plans/plan_check.h"
 
 namespace korvex {
@@ -55,6 +55,13 @@ std::string write_plan(const PlanWriter& writer, const CheckedPlan& plan, std::s
 
 // The pieces, for a writer with a header of its own.
 
+// Whether a plan file shows this operator. Timed literals, rules, constraint markers and goal
+// actions are the program's own.
+bool is_written_operator(int op);
+
+// The step under the name of the domain's action, which a preference variant has lost.
+WrittenStep written_step(const PlanStep& step);
+
 // The part of a path after its last '/' or '\'.
 std::string_view last_path_component(std::string_view path);
 
@@ -64,8 +71,8 @@ float parsing_seconds();
 // One step line, without its newline.
 std::string step_line(StepStyle style, const WrittenStep& step);
 
-// Makes `text` the content of the file. When that fails, says so (naming the file on `channel`),
+// Makes `text` the content of the file. When that fails, says so (naming the file on the channel, if any),
 // leaves no partial plan behind and ends the run with an error.
-void store_plan_text(const std::string& file_name, std::string_view text, Channel channel);
+void store_plan_text(const std::string& file_name, std::string_view text, std::optional<Channel> naming_channel);
 
 }  // namespace korvex

@@ -37,6 +37,13 @@ bool push_unique(Vector& vector, const Value& value) {
   return true;
 }
 
+// Sorts in ascending order and drops repetitions.
+template <class Vector>
+void sort_unique(Vector& vector) {
+  std::sort(vector.begin(), vector.end());
+  vector.erase(std::unique(vector.begin(), vector.end()), vector.end());
+}
+
 // Empties containers and gives their memory back, which `clear` does not.
 template <class... Containers>
 void release(Containers&... containers) {

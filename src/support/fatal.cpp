@@ -47,6 +47,14 @@ void fail(const char* format, ...) {
   end_run(ExitStatus::Error);
 }
 
+void fail_on_stderr(const char* format, ...) {
+  va_list arguments;
+  va_start(arguments, format);
+  std::vfprintf(stderr, format, arguments);
+  va_end(arguments);
+  end_run(ExitStatus::Error);
+}
+
 void end_without_plan() {
   std::fflush(stdout);
   std::fputs("No plan found.\n", stderr);

@@ -19,6 +19,9 @@ enum class ExitStatus {
 // Prints a message on standard output, then ends the run with `ExitStatus::Error`.
 [[noreturn, gnu::format(printf, 1, 2)]] void fail(const char* format, ...);
 
+// The same with the message on standard error.
+[[noreturn, gnu::format(printf, 1, 2)]] void fail_on_stderr(const char* format, ...);
+
 // The end of a search that has nothing to show and no message of its own.
 [[noreturn]] void end_without_plan();
 

@@ -88,6 +88,7 @@ ConNode read_constraint(Reader& reader) {
     std::string name = read_preference_name(reader);
     ConNode body = reader.closed(read_plain_constraint(reader));
     add_preference(reader, std::move(name), PrefSection::Constraints, body);
+    body.preferred = true;
     return body;
   }
   ConNode constraint = read_modal(reader);
