@@ -13,8 +13,8 @@ namespace korvex {
 // The duration of one durative action. Without a value or a function it is a compound expression.
 struct dis_DurationEntry {
   std::string name;
-  std::optional<float> value;    // the duration is this number
-  std::optional<Fluent> fluent;  // it is read from this fluent, over constants and the action's parameters
+  std::optional<float> value = {};    // the duration is this number
+  std::optional<Fluent> fluent = {};  // it is read from this fluent, over constants and the action's parameters
   bool flag = false;             // in a Carriers task: the fluent is only the duration's right operand
 };
 
