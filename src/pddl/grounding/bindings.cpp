@@ -8,7 +8,11 @@ namespace {
 class SupportedBindings {
  public:
   SupportedBindings(int first_var, std::span<const int> types, std::span<const Fact> atoms, const BindingVisitor& visit)
-      : first_var_(first_var), types_(types), atoms_(atoms), visit_(visit), binding_(first_var + types.size(), kUnbound) {
+      : first_var_(first_var),
+        types_(types),
+        atoms_(atoms),
+        visit_(visit),
+        binding_(first_var + types.size(), kUnbound) {
     for (const Fact& atom : atoms) plan_binding_by(atom);
     for (int var = first_var; var < size_of(binding_); ++var) {
       if (!is_planned(var)) add_step({.vars = {var}, .domain = type_of(var)});
@@ -86,7 +90,8 @@ class SupportedBindings {
       return;
     }
     const Fact pattern = instantiated(*step.source, binding_);
-    for (const int i : initial_facts_matching(pattern)) follow(unify(pattern, ginitial_predicate[pattern.predicate][i]));
+    for (const int i : initial_facts_matching(pattern))
+      follow(unify(pattern, ginitial_predicate[pattern.predicate][i]));
   }
 
   int first_var_;
@@ -97,14 +102,30 @@ class SupportedBindings {
   std::vector<Step> steps_;
 };
 
+// Whether the initial state can make some instance of a normalised formula false.
+bool can_fail(const WffNode& wff) {
+  if (wff.is(Connective::Atom)) return wff.fact.predicate < 0 || !gpredicates[wff.fact.predicate].is_added;
+  if (wff.is(Connective::Or)) return std::ranges::all_of(wff.sons, can_fail);
+  return wff.is(Connective::And) && std::ranges::any_of(wff.sons, can_fail);
+}
+
+bool has_listed_facts(const Fact& atom) { return atom.predicate >= 0 && !gpredicates[atom.predicate].is_twin(); }
+
+// An expanded quantifier costs more to test at every step than the test saves.
+bool is_narrow(const WffNode& wff) {
+  constexpr int kMaxWidth = 8;
+  return size_of(wff.sons) <= kMaxWidth && std::ranges::all_of(wff.sons, is_narrow);
+}
+
 class PlausibleBindings {
  public:
   PlausibleBindings(Binding outer, std::span<const Variable> vars, const WffNode& condition, Objects objects,
                     const BindingVisitor& visit)
       : first_var_(size_of(outer)), vars_(vars), objects_(objects), visit_(visit), tests_(vars.size()) {
     append(binding_, outer);
-    for (int depth = 0; depth < size_of(vars); ++depth) {
-      for (const WffNode& conjunct : conjuncts_of(condition)) {
+    for (const WffNode& conjunct : conjuncts_of(condition)) {
+      if (!can_fail(conjunct) || !is_narrow(conjunct)) continue;
+      for (int depth = 0; depth < size_of(vars); ++depth) {
         if (var_used_in_wff(first_var_ + depth, conjunct)) tests_[depth].push_back(&conjunct);
       }
     }
@@ -113,7 +134,7 @@ class PlausibleBindings {
   void descend(int depth) {
     if (depth == size_of(vars_)) return visit_(binding_);
     const Variable& var = vars_[depth];
-    for (const int object : gtypes[var.type].consts) {
+    for (const int object : candidates(depth)) {
       if (!var.removed && objects_ == Objects::Distinct && is_taken(object, depth)) continue;
       binding_.push_back(object);
       if (std::ranges::all_of(tests_[depth], [&](const WffNode* test) { return may_hold(*test); })) descend(depth + 1);
@@ -123,6 +144,31 @@ class PlausibleBindings {
   }
 
  private:
+  // The variable's objects in the order of its type, narrowed by the test that has the fewest initial facts.
+  std::vector<int> candidates(int depth) const {
+    const TypeEntry& type = gtypes[vars_[depth].type];
+    const Fact* narrowest = nullptr;
+    std::span<const int> matches = type.consts;
+    for (const WffNode* test : tests_[depth]) {
+      if (!test->is(Connective::Atom) || !has_listed_facts(test->fact)) continue;
+      const std::span<const int> found = initial_facts_matching(instantiated(test->fact, binding_));
+      if (found.size() >= matches.size()) continue;
+      narrowest = &test->fact;
+      matches = found;
+    }
+    if (narrowest == nullptr) return type.consts;
+
+    const int place = index_of(narrowest->args, encode_variable(first_var_ + depth));
+    std::vector<int> objects;
+    for (const int i : matches) {
+      const int object = ginitial_predicate[narrowest->predicate][i].args[place];
+      if (type.const_index[object] >= 0) objects.push_back(object);
+    }
+    std::ranges::sort(objects, {}, [&](int object) { return type.const_index[object]; });
+    objects.erase(std::unique(objects.begin(), objects.end()), objects.end());
+    return objects;
+  }
+
   bool is_taken(int object, int depth) const {
     for (int outer = 0; outer < depth; ++outer) {
       if (!vars_[outer].removed && binding_[first_var_ + outer] == object) return true;

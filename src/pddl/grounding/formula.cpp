@@ -9,11 +9,7 @@
 namespace korvex {
 namespace {
 
-enum class Order { Kept, Reversed };
-
-bool is_junction(const WffNode& wff) { return wff.is(Connective::And) || wff.is(Connective::Or); }
 bool is_quantifier(const WffNode& wff) { return wff.is(Connective::All) || wff.is(Connective::Ex); }
-bool is_decided(const WffNode& wff) { return wff.is(Connective::True) || wff.is(Connective::False); }
 
 WffNode node_over(Connective connective, WffNode son) {
   WffNode node{.connective = connective};
@@ -30,25 +26,6 @@ WffNode comparison_wff(Comparison comparison, Moments when) {
 void replace_by_son(WffNode& wff) {
   WffNode son = std::move(wff.sons.front());
   wff = std::move(son);
-}
-
-// The simplified conjunction or disjunction of `make(part)` over all parts.
-template <class Parts, class Make>
-WffNode join(Connective connective, const Parts& parts, Order order, Make make) {
-  const bool neutral = connective == Connective::And;
-  WffNode result{.connective = connective};
-  for (const auto& part : parts) {
-    WffNode son = make(part);
-    if (!is_decided(son)) {
-      result.sons.push_back(std::move(son));
-    } else if (son.is(Connective::True) != neutral) {
-      return son;
-    }
-  }
-  if (result.sons.empty()) return truth_node(neutral);
-  if (order == Order::Reversed) std::ranges::reverse(result.sons);
-  if (result.sons.size() == 1) replace_by_son(result);
-  return result;
 }
 
 WffNode simplified(const WffNode& wff, Binding binding, Order order) {

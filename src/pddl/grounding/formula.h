@@ -32,6 +32,30 @@ struct WffNode {
 
 inline WffNode truth_node(bool truth) { return {.connective = truth ? Connective::True : Connective::False}; }
 
+inline bool is_junction(const WffNode& wff) { return wff.is(Connective::And) || wff.is(Connective::Or); }
+inline bool is_decided(const WffNode& wff) { return wff.is(Connective::True) || wff.is(Connective::False); }
+
+enum class Order { Kept, Reversed };
+
+// The simplified conjunction or disjunction of `make(part)` over all parts.
+template <class Parts, class Make>
+WffNode join(Connective connective, const Parts& parts, Order order, Make make) {
+  const bool neutral = connective == Connective::And;
+  WffNode result{.connective = connective};
+  for (const auto& part : parts) {
+    WffNode son = make(part);
+    if (!is_decided(son)) {
+      result.sons.push_back(std::move(son));
+    } else if (son.is(Connective::True) != neutral) {
+      return son;
+    }
+  }
+  if (result.sons.empty()) return truth_node(neutral);
+  if (order == Order::Reversed) std::ranges::reverse(result.sons);
+  if (result.sons.size() == 1) return std::move(result.sons.front());
+  return result;
+}
+
 // The members of a conjunction (disjunction). Any other formula is its own single member; True is
 // the empty conjunction and False the empty disjunction.
 std::span<const WffNode> conjuncts_of(const WffNode& wff);

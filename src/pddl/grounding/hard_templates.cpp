@@ -2,6 +2,7 @@
 #include <ranges>
 
 #include "pddl/grounding/bindings.h"
+#include "pddl/grounding/condition_instantiator.h"
 #include "pddl/grounding/dialect.h"
 #include "pddl/grounding/dumps.h"
 #include "pddl/grounding/record_printers.h"
@@ -30,10 +31,11 @@ void mark_unused_variables(Operator& op) {
   }
 }
 
-WffNode ground_dnf(const WffNode& condition, Binding binding) {
-  WffNode instance = instantiate_wff(condition, binding);
-  dnf(instance);
-  cleanup_wff(instance);
+WffNode in_dnf(WffNode instance) {
+  if (is_junction(instance)) {
+    dnf(instance);
+    cleanup_wff(instance);
+  }
   return instance;
 }
 
@@ -42,8 +44,9 @@ std::vector<MixedOperator> multiply_hard_op_parameters() {
   const Objects objects = in_numeric_dialect() ? Objects::MayRepeat : Objects::Distinct;
   std::vector<MixedOperator> mixed_operators;
   for (const Operator* op : ghard_operators) {
+    ConditionInstantiator instantiator;
     for_each_plausible_binding({}, op->vars, op->preconds, objects, [&](Binding binding) {
-      const WffNode preconds = ground_dnf(op->preconds, binding);
+      const WffNode preconds = in_dnf(instantiator.instantiate(op->preconds, binding));
       for (const WffNode& disjunct : disjuncts_of(preconds)) {
         mixed_operators.push_back({op, {binding.begin(), binding.end()}, make_conjunction(disjunct)});
       }
@@ -73,10 +76,12 @@ std::vector<Effect> instantiate_effects(const MixedOperator& mixed) {
 std::vector<PseudoActionEffect> create_hard_pseudo_effects(const MixedOperator& mixed) {
   std::vector<PseudoActionEffect> effects;
   for (const Effect& effect : instantiate_effects(mixed)) {
-    for_each_plausible_binding(mixed.inst_table, effect.vars, effect.conditions, Objects::MayRepeat, [&](Binding binding) {
-      const WffNode conditions = ground_dnf(effect.conditions, binding);
-      for (const WffNode& disjunct : disjuncts_of(conditions)) effects.push_back(make_norm_effect(effect, disjunct, binding));
-    });
+    for_each_plausible_binding(mixed.inst_table, effect.vars, effect.conditions, Objects::MayRepeat,
+                               [&](Binding binding) {
+                                 const WffNode conditions = in_dnf(instantiate_wff(effect.conditions, binding));
+                                 for (const WffNode& disjunct : disjuncts_of(conditions))
+                                   effects.push_back(make_norm_effect(effect, disjunct, binding));
+                               });
   }
   std::ranges::reverse(effects);
   return effects;

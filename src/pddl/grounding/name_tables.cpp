@@ -99,13 +99,13 @@ std::vector<int> argument_types(const Declaration& declaration, const char* kind
 }  // namespace
 
 void TypeEntry::add(int object) {
-  if (is_member[object]) return;
-  is_member[object] = true;
+  if (const_index[object] >= 0) return;
+  const_index[object] = size_of(consts);
   consts.push_back(object);
 }
 
 int append_type(std::string name) {
-  gtypes.push_back({.name = std::move(name), .is_member = std::vector<bool>(gconstants.size())});
+  gtypes.push_back({.name = std::move(name), .const_index = std::vector(gconstants.size(), -1)});
   return size_of(gtypes) - 1;
 }
 

@@ -28,10 +28,10 @@ inline constexpr int kInternalTotalCostFunction = 1;
 inline constexpr int kFirstRoadTotalTimeFunction = 2;
 
 struct TypeEntry {
-  std::string name;               // empty for an inferred or intersected type
+  std::string name;                    // empty for an inferred or intersected type
   std::vector<int> consts = {};        // the members, in order of entry
-  std::vector<bool> is_member = {};    // by object
-  int predicate = kNoPredicate;   // of an inferred type: the static unary predicate that it stands for
+  std::vector<int> const_index = {};   // by object: its place in `consts`, or -1
+  int predicate = kNoPredicate;        // of an inferred type: the static unary predicate that it stands for
   std::vector<int> intersection = {};  // of an intersected type: its member types, ascending
 
   void add(int object);  // unless it is a member already
@@ -77,7 +77,7 @@ int position_in_types_table(std::string_view name);
 int position_in_predicates_table(std::string_view name);
 int position_in_functions_table(std::string_view name);
 
-inline bool gis_member(int object, int type) { return gtypes[type].is_member[object]; }
+inline bool gis_member(int object, int type) { return gtypes[type].const_index[object] >= 0; }
 
 // Whether every member of `type` belongs to `super_type`.
 bool is_subtype(int type, int super_type);
