@@ -5,6 +5,7 @@
 #include "pddl/grounding/condition_instantiator.h"
 #include "pddl/grounding/dialect.h"
 #include "pddl/grounding/dumps.h"
+#include "pddl/grounding/needed_rules.h"
 #include "pddl/grounding/record_printers.h"
 #include "pddl/grounding/templates.h"
 
@@ -90,6 +91,7 @@ std::vector<PseudoActionEffect> create_hard_pseudo_effects(const MixedOperator& 
 }  // namespace
 
 void build_hard_action_templates() {
+  restrict_rules_to_needed_heads();
   for (Operator* op : ghard_operators) mark_unused_variables(*op);
   show(Dump::CleanHardOperators);
 
