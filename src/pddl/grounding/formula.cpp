@@ -5,6 +5,7 @@
 
 #include "pddl/grounding/atom_table.h"
 #include "pddl/grounding/initial_state.h"
+#include "support/bit_rows.h"
 
 namespace korvex {
 namespace {
@@ -126,15 +127,28 @@ void merge_ANDs_and_ORs_in_wff(WffNode& wff) {
   merge_next_step(wff);
 }
 
+// May say so wrongly. It spares most small junctions the search for equal atoms.
+bool repeats_a_predicate(const std::vector<WffNode>& members) {
+  BitWord seen = 0;
+  for (const WffNode& member : members) {
+    const WffNode& atom = member.is(Connective::Not) ? member.sons.front() : member;
+    if (!atom.is(Connective::Atom)) continue;
+    if (seen & mask_of(atom.fact.predicate)) return true;
+    seen |= mask_of(atom.fact.predicate);
+  }
+  return false;
+}
+
 // The first of several equal atoms stays, and takes over the moments of the others.
 void detect_tautologies_in_wff(WffNode& wff) {
   if (!is_junction(wff)) return;
+  std::ranges::for_each(wff.sons, detect_tautologies_in_wff);
+  if (!repeats_a_predicate(wff.sons)) return;
   AtomTable atoms;
   std::vector<int> place_of;
   int kept = 0;
   for (int i = 0; i < size_of(wff.sons); ++i) {
     WffNode& son = wff.sons[i];
-    detect_tautologies_in_wff(son);
     if (son.is(Connective::Atom)) {
       const int atom = atoms.insert(son.fact);
       if (atom < size_of(place_of)) {
@@ -153,6 +167,10 @@ void detect_tautologies_in_wff(WffNode& wff) {
            atoms.find(son.sons.front().fact) != AtomTable::kAbsent;
   };
   if (std::ranges::any_of(wff.sons, negates_a_sibling)) wff = truth_node(wff.is(Connective::Or));
+}
+
+bool has_decided_member(const WffNode& wff) {
+  return std::ranges::any_of(wff.sons, [](const WffNode& son) { return is_decided(son) || has_decided_member(son); });
 }
 
 WffNode reversed_copy(const WffNode& wff) {
@@ -206,13 +224,11 @@ WffNode instantiate_wff(const WffNode& wff, Binding binding) { return simplified
 void cleanup_wff(WffNode& wff) {
   merge_ANDs_and_ORs_in_wff(wff);
   detect_tautologies_in_wff(wff);
-  simplify_wff(wff);
-  detect_tautologies_in_wff(wff);
-  merge_ANDs_and_ORs_in_wff(wff);
-
-  // The second search for tautologies can leave a decided member behind.
-  simplify_wff(wff);
-  merge_ANDs_and_ORs_in_wff(wff);
+  do {
+    simplify_wff(wff);
+    detect_tautologies_in_wff(wff);
+    merge_ANDs_and_ORs_in_wff(wff);
+  } while (has_decided_member(wff));
 }
 
 void normalize_wff(WffNode& wff) {

@@ -41,10 +41,12 @@ enum class Order { Kept, Reversed };
 template <class Parts, class Make>
 WffNode join(Connective connective, const Parts& parts, Order order, Make make) {
   const bool neutral = connective == Connective::And;
+  constexpr std::size_t kUsualWidth = 4;
   WffNode result{.connective = connective};
   for (const auto& part : parts) {
     WffNode son = make(part);
     if (!is_decided(son)) {
+      result.sons.reserve(std::min(parts.size(), kUsualWidth));
       result.sons.push_back(std::move(son));
     } else if (son.is(Connective::True) != neutral) {
       return son;

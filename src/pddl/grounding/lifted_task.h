@@ -49,6 +49,7 @@ struct Effect {
 
 struct Operator {
   std::string name;
+  bool derived_rule = false;
   int number_of_real_params = 0;  // how many of `vars` a plan shows
   std::vector<Variable> vars;
   WffNode preconds;

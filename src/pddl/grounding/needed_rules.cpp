@@ -19,7 +19,7 @@ using Demands = std::map<int, std::array<Demand, kMaxArity>>;  // for the heads 
 
 // Any mirrored literal stands before the head.
 const Fact* rule_head(const Operator& op) {
-  return op.name.starts_with("deripred") ? &op.effects.front().effects.back().fact : nullptr;
+  return op.derived_rule ? &op.effects.front().effects.back().fact : nullptr;
 }
 
 // A rule that passes a variable of its head on to the same place of the same predicate asks for nothing new.

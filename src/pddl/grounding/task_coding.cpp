@@ -232,7 +232,7 @@ void code_goal() {
 bool code_operator(const PlOperator& parsed) {
   std::optional<Scope> scope = make_parameters(parsed);
   if (!scope) return false;
-  Operator op{parsed.name, parsed.number_of_real_params, *scope, make_Wff(parsed.preconds, *scope)};
+  Operator op{parsed.name, parsed.kind == OperatorKind::DerivedRule, parsed.number_of_real_params, *scope, make_Wff(parsed.preconds, *scope)};
   for (const PlNode& node : parsed.effects.sons) {
     if (std::optional<Effect> effect = make_effect(node, *scope)) op.effects.push_back(std::move(*effect));
   }
