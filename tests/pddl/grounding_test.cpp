@@ -179,8 +179,8 @@ TEST(Grounding, HardOperatorsGiveOneTemplateForEachDisjunctOfEachBinding) {
       :effect (forall (?y - room) (when (and (door ?x ?y) (or (done) (in ?x))) (in ?y)))))",
                "(near a a) (near c c) (near b a) (door a b) (door b c)"));
 
-  EXPECT_THAT(templates_of("CHECK"), ElementsAre("CHECK A C: IN(B) | ?IN(A) +IN(B) | ?DONE() +IN(B)",
-                                                 "CHECK A C: DONE() | ?IN(A) +IN(B) | ?DONE() +IN(B)", "CHECK C C:")
+  EXPECT_THAT(templates_of("CHECK"), ElementsAre("CHECK A C: IN(B) | ?DONE() +IN(B) | ?IN(A) +IN(B)",
+                                                 "CHECK A C: DONE() | ?DONE() +IN(B) | ?IN(A) +IN(B)", "CHECK C C:")
                                          );
 }
 
