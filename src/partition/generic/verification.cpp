@@ -9,6 +9,7 @@
 #include "numsearch/successor.h"
 #include "plans/joined_plan.h"
 #include "plans/plan_check.h"
+#include "plans/plan_file.h"
 #include "plans/scheduling/dependencies.h"
 #include "support/brel.h"
 
