@@ -38,21 +38,18 @@ void create_facts_and_fluents() {
   }
 }
 
-bool is_conditional(const dis_ActionEffect& effect) {
-  return !effect.facts.conditions.empty() || !effect.numeric_conditions.lnf.empty();
-}
-
 void create_operators() {
   std::size_t effects = 0;
   for (const dis_Action& action : dis_gactions) {
     effects += action.effects.size();
-    dis_gconditional_effects |= std::ranges::any_of(action.effects, is_conditional);
+    dis_gconditional_effects |= std::ranges::any_of(action.effects, &dis_ActionEffect::is_conditional);
   }
   if (dis_gconditional_effects) std::printf("\n\ntask contains conditional effects. turning off state domination.\n");
 
   dis_gop_conn.reserve(dis_gactions.size());
   dis_gef_conn.reserve(effects);
-  for (dis_Action& action : dis_gactions) add_ground_operator(std::move(action));
+  for (dis_Action& action : dis_gactions) add_ground_operator(action);
+  // All at once: freed one by one, their pages would be shared with the records that stay.
   release(dis_gactions);
   Brel.derived_predicates |= std::ranges::any_of(dis_gef_conn, &dis_EfConn::rule);
 }

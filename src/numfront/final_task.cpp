@@ -122,11 +122,23 @@ void ground_numeric_effects(const NormEffect& lifted, Binding binding, dis_Actio
   }
 }
 
+// A quantified effect has an instance for every object, and merging would join these anyway. Doing
+// so at once saves keeping them all.
+bool joins_last_effect(const NormEffect& lifted, const ActionEffect& facts, const dis_Action& action) {
+  return merges_effects() && !action.effects.empty() && !action.effects.back().is_conditional() &&
+         facts.conditions.empty() && lifted.conditions.comparisons.empty() && lifted.numeric_effects.empty();
+}
+
 // Enters the effects that can fire. False when one of them rules the whole action out.
 bool ground_effects(const ReachedAction& reached, dis_Action& action) {
   for (const NormEffect& lifted : reached.effects) {
     std::optional<ActionEffect> facts = relevant_effect(lifted, reached.inst_table);
     if (!facts) continue;
+    if (joins_last_effect(lifted, *facts, action)) {
+      append(action.effects.back().facts.adds, facts->adds);
+      append(action.effects.back().facts.dels, facts->dels);
+      continue;
+    }
     dis_ActionEffect effect;
     effect.facts = std::move(*facts);
 
@@ -136,7 +148,7 @@ bool ground_effects(const ReachedAction& reached, dis_Action& action) {
     if (verdict == Verdict::False) continue;
 
     ground_numeric_effects(lifted, reached.inst_table, effect);
-    if (effect.illegal && effect.facts.conditions.empty() && effect.numeric_conditions.stated.empty()) return false;
+    if (effect.illegal && !effect.is_conditional()) return false;
     action.effects.push_back(std::move(effect));
   }
   return true;

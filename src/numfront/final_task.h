@@ -9,6 +9,7 @@
 #include "numfront/effect_timing.h"
 #include "numfront/metric.h"
 #include "pddl/grounding/reachability.h"
+#include "support/brel.h"
 
 namespace korvex {
 
@@ -42,6 +43,10 @@ struct dis_ActionEffect {
   std::vector<TimedUse> fluent_uses;
   bool illegal = false;  // it would leave a fluent without a value, or give it two
   float cost = 0;
+
+  bool is_conditional() const {
+    return !facts.conditions.empty() || !numeric_conditions.stated.empty() || !numeric_conditions.lnf.empty();
+  }
 };
 
 struct dis_Action {
@@ -58,6 +63,9 @@ inline std::vector<dis_Action> dis_gactions;
 
 inline std::vector<int> dis_glogic_goal;
 inline NumericConditions dis_gnumeric_goal;
+
+// Whether the effects of an action that have the same condition become one.
+inline bool merges_effects() { return Brel.domain_class != DomainClass::CallSetup; }
 
 // Goes on from the reachability analysis: numbers the deleted facts and the fluents, and fills the
 // tables above and `dis_ginitial_state`. Ends the run when the goal cannot be reached.

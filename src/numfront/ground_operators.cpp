@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <span>
+#include <unordered_map>
 
 #include "numfront/connectivity.h"
 #include "support/number_set.h"
@@ -20,10 +21,16 @@ bool is_twin_fact(int fact) {
 // held from the start of the action to its end is left alone: it and its twin both count as true,
 // and the scheduler minds the interval.
 void let_twin_deletes_win(ActionEffect& effect) {
-  std::erase_if(effect.adds, [&](const GroundLiteral& add) {
-    return is_twin_fact(add.fact) && std::ranges::any_of(effect.dels, [&](const GroundLiteral& del) {
-             return del.fact == add.fact && !(del.when == kAtStart && add.when == kAtEnd);
-           });
+  static NumberSet deleted;
+  static NumberSet deleted_after_start;
+  deleted.clear();
+  deleted_after_start.clear();
+  for (const GroundLiteral& del : effect.dels) {
+    deleted.insert(del.fact);
+    if (del.when != kAtStart) deleted_after_start.insert(del.fact);
+  }
+  std::erase_if(effect.adds, [](const GroundLiteral& add) {
+    return (add.when == kAtEnd ? deleted_after_start : deleted).contains(add.fact) && is_twin_fact(add.fact);
   });
 }
 
@@ -125,21 +132,33 @@ bool implies(const std::vector<NumericCondition>& bounds, const NumericCondition
   return bound != bounds.end() && !is_stronger_bound(wanted.comp, wanted.c, bound->comp, bound->c);
 }
 
+// An operator can have thousands of effects, so each is compared only with the siblings whose last
+// condition it has.
 void set_implied_effects(std::span<const int> effects) {
   if (effects.size() < 2) return;
+  constexpr int kNoCondition = -1;
+  std::unordered_map<int, std::vector<int>> by_last_condition;
+  for (const int ef : effects) {
+    const std::vector<int>& conditions = dis_gef_conn[ef].PC;
+    by_last_condition[conditions.empty() ? kNoCondition : conditions.back()].push_back(ef);
+  }
+
   static NumberSet needed;
   for (const int ef : effects) {
     dis_EfConn& conn = dis_gef_conn[ef];
     needed.assign(conn.PC);
-    for (const int sibling : effects) {
-      const dis_EfConn& other = dis_gef_conn[sibling];
-      // Siblings differ at the end of their lists, after the operator's preconditions.
-      if (sibling != ef &&
-          std::all_of(other.PC.rbegin(), other.PC.rend(), [](int fact) { return needed.contains(fact); }) &&
-          std::ranges::all_of(other.f_PC, [&](const NumericCondition& bound) { return implies(conn.f_PC, bound); })) {
-        conn.I.push_back(sibling);
+    const auto is_implied = [&](const dis_EfConn& other) {
+      return std::ranges::all_of(other.PC, [](int fact) { return needed.contains(fact); }) &&
+             std::ranges::all_of(other.f_PC, [&](const NumericCondition& bound) { return implies(conn.f_PC, bound); });
+    };
+    const auto try_siblings = [&](int last_condition) {
+      for (const int sibling : by_last_condition[last_condition]) {
+        if (sibling != ef && is_implied(dis_gef_conn[sibling])) conn.I.push_back(sibling);
       }
-    }
+    };
+    try_siblings(kNoCondition);
+    std::ranges::for_each(conn.PC, try_siblings);
+    std::ranges::sort(conn.I);
   }
 }
 
@@ -157,11 +176,11 @@ void merge_bounds(std::vector<NumericCondition>& bounds, const NumericConditions
   }
 }
 
-void add_ground_operator(dis_Action action) {
+void add_ground_operator(dis_Action& action) {
   const int op = size_of(dis_gop_conn);
   dis_OpConn& conn = dis_gop_conn.emplace_back();
   conn.name = action.name;
-  conn.args = std::move(action.name_inst_table);
+  conn.args = action.name_inst_table;
   conn.derived_rule = action.name.starts_with(kRulePrefix);
   for (dis_ActionEffect& effect : action.effects) {
     conn.E.push_back(size_of(dis_gef_conn));

@@ -10,7 +10,7 @@
 namespace korvex {
 
 // Appends the action to `dis_gop_conn`, and its effects to `dis_gef_conn` with their timed uses.
-void add_ground_operator(dis_Action action);
+void add_ground_operator(dis_Action& action);
 
 // Enters comparisons in linear normal form, keeping the strongest bound on each fluent.
 void merge_bounds(std::vector<NumericCondition>& bounds, const NumericConditions& conditions);

@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <map>
 
-#include "support/brel.h"
 #include "support/fatal.h"
 #include "support/options.h"
 
@@ -93,7 +92,7 @@ bool dis_transform_to_LNF() {
   if (!dis_is_linear_task()) return false;
   dis_normalize_expressions();
   dis_translate_subtractions();
-  if (Brel.domain_class != DomainClass::CallSetup) dis_summarize_effects();
+  if (merges_effects()) dis_summarize_effects();
   dis_introduce_artificial_fluents();
   dis_setup_effect_costs();
   return true;
