@@ -7,6 +7,7 @@
 
 #include "numfront/ground_operators.h"
 #include "support/brel.h"
+#include "support/fatal.h"
 #include "support/number_set.h"
 #include "support/options.h"
 
@@ -26,7 +27,11 @@ int draw_key() { return static_cast<int>(random() % kKeyRange); }
 
 void create_facts_and_fluents() {
   dis_gft_conn.resize(grelevant_facts.size());
-  for (dis_FtConn& fact : dis_gft_conn) fact.rand = draw_key();
+  for (int fact = 0; fact < size_of(dis_gft_conn); ++fact) {
+    const int predicate = grelevant_facts[fact].predicate;
+    dis_gft_conn[fact].rand = draw_key();
+    dis_gft_conn[fact].twin = predicate >= 0 && gpredicates[predicate].complement_of != kNoPredicate;
+  }
 
   for (const std::vector<LinearTerm>& definition : dis_grelevant_fluents_lnf) {
     dis_FlConn& fluent = dis_gfl_conn.emplace_back();
@@ -105,6 +110,19 @@ void create_goals() {
   for (const NumericCondition& bound : dis_gfnumeric_goal) require(bound);
 }
 
+// A rule deletes the twin of its head, but the closure over derived facts ignores deletes, so the
+// twin would hold for ever.
+void refuse_negated_derived_facts() {
+  const auto is_rule = [](int ef) { return dis_gef_conn[ef].rule; };
+  for (int fact = 0; fact < size_of(dis_gft_conn); ++fact) {
+    const dis_FtConn& conn = dis_gft_conn[fact];
+    if (std::ranges::none_of(conn.D, is_rule) || (conn.PC.empty() && !contains(dis_gflogic_goal, fact))) continue;
+    const int derived = gpredicates[grelevant_facts[fact].predicate].complement_of;
+    fail("\n\nderived predicate %s is used negated, which can't be handled by this version.\n",
+         gpredicates[derived].name.c_str());
+  }
+}
+
 void offer_need(int right_hand_fluent, float value) {
   dis_FlConn& fluent = dis_gfl_conn[right_hand_fluent];
   if (!fluent.need_set || value > fluent.need_c) fluent.need_c = value;
@@ -137,6 +155,7 @@ void dis_build_connectivity_graph() {
   link_facts(&dis_EfConn::D, &dis_FtConn::D);
   link_fluents();
   create_goals();
+  refuse_negated_derived_facts();
   set_needed_values();
   set_effect_durations();
 }

@@ -52,6 +52,7 @@ struct dis_FtConn {
   std::vector<int> D;
   int rand = 0;  // a state's key is the sum over its facts
   bool derived = false;
+  bool twin = false;  // it stands for the negation of another fact
 };
 
 struct dis_FlConn {

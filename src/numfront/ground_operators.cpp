@@ -12,11 +12,6 @@ namespace {
 
 constexpr std::string_view kRulePrefix = "deripred";
 
-bool is_twin_fact(int fact) {
-  const int predicate = grelevant_facts[fact].predicate;
-  return predicate >= 0 && gpredicates[predicate].complement_of != kNoPredicate;
-}
-
 // Where an effect adds and deletes a fact the add wins, so the twin has to end false. A fact that is
 // held from the start of the action to its end is left alone: it and its twin both count as true,
 // and the scheduler minds the interval.
@@ -30,7 +25,7 @@ void let_twin_deletes_win(ActionEffect& effect) {
     if (del.when != kAtStart) deleted_after_start.insert(del.fact);
   }
   std::erase_if(effect.adds, [](const GroundLiteral& add) {
-    return (add.when == kAtEnd ? deleted_after_start : deleted).contains(add.fact) && is_twin_fact(add.fact);
+    return (add.when == kAtEnd ? deleted_after_start : deleted).contains(add.fact) && dis_gft_conn[add.fact].twin;
   });
 }
 

@@ -86,6 +86,17 @@ bool update_fluents(dis_State& dest, const dis_State& source) {
   return true;
 }
 
+// Where one effect adds a fact and another deletes it the fact ends true, so its twin must end false.
+void drop_deleted_twins(std::vector<int>& dest) {
+  for (const dis_EfConn* effect : firing) {
+    for (const int fact : effect->D) {
+      if (!holds[fact] || !dis_gft_conn[fact].twin) continue;
+      holds[fact] = false;
+      std::erase(dest, fact);
+    }
+  }
+}
+
 // The surviving facts keep their order and the new ones follow. An add wins over a delete.
 void update_facts(std::vector<int>& dest, std::span<const int> source) {
   for (const dis_EfConn* effect : firing) mark(effect->D, false);
@@ -105,6 +116,7 @@ void update_facts(std::vector<int>& dest, std::span<const int> source) {
       holds[fact] = true;
     }
   }
+  if (firing.size() > 1) drop_deleted_twins(dest);
 }
 
 }  // namespace
