@@ -1,3 +1,4 @@
+// Sorts the operators into easy and hard ones, and turns disjuncts into plain lists of conditions.
 #include "pddl/grounding/dialect.h"
 #include "pddl/grounding/dumps.h"
 #include "pddl/grounding/templates.h"

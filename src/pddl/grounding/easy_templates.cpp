@@ -1,3 +1,4 @@
+// Binds the variables of the easy operators, taking their objects from static facts wherever it can.
 #include "pddl/grounding/atom_table.h"
 #include "pddl/grounding/bindings.h"
 #include "pddl/grounding/dialect.h"
@@ -131,7 +132,8 @@ std::optional<NormEffect> effect_instance(const NormEffect& effect, Binding bind
     return atoms;
   };
   instance.conditions.facts = instances_of(effect.conditions.facts);
-  std::erase_if(instance.conditions.facts, [](const TimedFact& atom) { return is_static(atom) && is_ground(atom.fact); });
+  std::erase_if(instance.conditions.facts,
+                [](const TimedFact& atom) { return is_static(atom) && is_ground(atom.fact); });
   instance.adds = instances_of(effect.adds);
   instance.dels = instances_of(effect.dels);
   for (const NumericEffect& change : effect.numeric_effects) {
@@ -156,7 +158,8 @@ void multiply_easy_effect_parameters(NormOperator& op) {
   for (const NormEffect& effect : op.effects) {
     const std::vector<Fact> atoms = inertia_conditions(effect.conditions, first_var);
     for_each_supported_binding(first_var, effect.var_types, atoms, [&](Binding binding) {
-      if (std::optional<NormEffect> instance = effect_instance(effect, binding)) instances.push_back(std::move(*instance));
+      if (std::optional<NormEffect> instance = effect_instance(effect, binding))
+        instances.push_back(std::move(*instance));
     });
   }
   std::ranges::reverse(instances);
@@ -172,7 +175,8 @@ void multiply_easy_op_parameters(NormOperator& op) {
     ++count;
   });
   const std::size_t width = op.var_types.size();
-  for (std::size_t i = 0; i < count; ++i) geasy_templates.push_back({&op, Binding(op.inst_tables).subspan(i * width, width)});
+  for (std::size_t i = 0; i < count; ++i)
+    geasy_templates.push_back({&op, Binding(op.inst_tables).subspan(i * width, width)});
   std::erase_if(op.preconds.facts, is_static);
 }
 

@@ -98,6 +98,7 @@ WffNode negated_comparison(const WffNode& wff) {
 }
 
 void NOTs_down_in_wff(WffNode& wff, bool negate) {
+  if (!negate && wff.is(Connective::Not) && wff.sons.front().is(Connective::Atom)) return;
   for (; wff.is(Connective::Not); negate = !negate) replace_by_son(wff);
   if (is_junction(wff)) {
     if (negate) wff.connective = wff.is(Connective::And) ? Connective::Or : Connective::And;
@@ -217,7 +218,16 @@ bool var_used_in_wff(int variable, const WffNode& wff) {
   return std::ranges::any_of(wff.sons, [&](const WffNode& son) { return var_used_in_wff(variable, son); });
 }
 
-void simplify_wff(WffNode& wff) { wff = simplified(wff, {}, Order::Kept); }
+// In place as far as it can, because an expanded formula may have millions of nodes.
+void simplify_wff(WffNode& wff) {
+  if (!is_junction(wff)) {
+    wff = simplified(wff, {}, Order::Kept);
+    return;
+  }
+  std::ranges::for_each(wff.sons, simplify_wff);
+  if (wff.sons.size() > 1 && std::ranges::none_of(wff.sons, is_decided)) return;
+  wff = join(wff.connective, wff.sons, Order::Kept, [](WffNode& son) { return std::move(son); });
+}
 
 WffNode instantiate_wff(const WffNode& wff, Binding binding) { return simplified(wff, binding, Order::Reversed); }
 

@@ -39,11 +39,11 @@ enum class Order { Kept, Reversed };
 
 // The simplified conjunction or disjunction of `make(part)` over all parts.
 template <class Parts, class Make>
-WffNode join(Connective connective, const Parts& parts, Order order, Make make) {
+WffNode join(Connective connective, Parts&& parts, Order order, Make make) {
   const bool neutral = connective == Connective::And;
   constexpr std::size_t kUsualWidth = 4;
   WffNode result{.connective = connective};
-  for (const auto& part : parts) {
+  for (auto& part : parts) {
     WffNode son = make(part);
     if (!is_decided(son)) {
       result.sons.reserve(std::min(parts.size(), kUsualWidth));

@@ -1,3 +1,4 @@
+// Binds the variables of the hard operators, and multiplies out each condition once it is ground.
 #include <cstdio>
 #include <ranges>
 
