@@ -23,18 +23,11 @@ constexpr int kOperatorSize = 20;
 constexpr int kEffectSize = 144;
 constexpr int kFactSize = 96;
 
-void append_facts(std::vector<int>& facts, const std::vector<GroundLiteral>& literals) {
-  facts.reserve(facts.size() + literals.size());
+std::vector<int> distinct_facts(const std::vector<GroundLiteral>& literals) {
+  std::vector<int> facts;
+  facts.reserve(literals.size());
   for (const GroundLiteral& literal : literals) push_unique(facts, literal.fact);
-}
-
-// An add beats a delete of the same moment, so the twin of that fact must end up false.
-bool is_overruled_twin(const GroundLiteral& add, const Action& action) {
-  const int predicate = grelevant_facts[add.fact].predicate;
-  if (predicate < 0 || gpredicates[predicate].complement_of == kNoPredicate) return false;
-  const auto overrules = [&](const GroundLiteral& del) { return del.fact == add.fact && del.when >= add.when; };
-  return std::ranges::any_of(action.effects,
-                             [&](const ActionEffect& part) { return std::ranges::any_of(part.dels, overrules); });
+  return facts;
 }
 
 void add_operator(Action& action) {
@@ -44,14 +37,18 @@ void add_operator(Action& action) {
   op.args = std::move(action.args);
   op.E = {number};
 
+  ActionEffect merged;
+  for (const ActionEffect& part : action.effects) {
+    append(merged.adds, part.adds);
+    append(merged.dels, part.dels);
+  }
+  let_twin_deletes_win(merged);
+
   EfConn& effect = gef_conn.emplace_back();
   effect.op = number;
-  append_facts(effect.pcs_start, action.preconds);
-  for (ActionEffect& part : action.effects) {
-    std::erase_if(part.adds, [&](const GroundLiteral& add) { return is_overruled_twin(add, action); });
-    append_facts(effect.adds_end, part.adds);
-    append_facts(effect.dels_end, part.dels);
-  }
+  effect.pcs_start = distinct_facts(action.preconds);
+  effect.adds_end = distinct_facts(merged.adds);
+  effect.dels_end = distinct_facts(merged.dels);
   for (const int fact : effect.pcs_start) gft_conn[fact].pre_cond_of.push_back(number);
   for (const int fact : effect.adds_end) gft_conn[fact].add_by.push_back(number);
   for (const int fact : effect.dels_end) gft_conn[fact].del_by.push_back(number);

@@ -12,23 +12,6 @@ namespace {
 
 constexpr std::string_view kRulePrefix = "deripred";
 
-// Where an effect adds and deletes a fact the add wins, so the twin has to end false. A fact that is
-// held from the start of the action to its end is left alone: it and its twin both count as true,
-// and the scheduler minds the interval.
-void let_twin_deletes_win(ActionEffect& effect) {
-  static NumberSet deleted;
-  static NumberSet deleted_after_start;
-  deleted.clear();
-  deleted_after_start.clear();
-  for (const GroundLiteral& del : effect.dels) {
-    deleted.insert(del.fact);
-    if (del.when != kAtStart) deleted_after_start.insert(del.fact);
-  }
-  std::erase_if(effect.adds, [](const GroundLiteral& add) {
-    return (add.when == kAtEnd ? deleted_after_start : deleted).contains(add.fact) && dis_gft_conn[add.fact].twin;
-  });
-}
-
 void record_uses(const dis_Action& action, const dis_ActionEffect& effect) {
   static std::vector<TimedUse> uses;
   uses.clear();

@@ -57,8 +57,10 @@ void add_to_initial_state(int twin) {
   for (int place = 0; place < predicate.arity(); ++place) pattern.args[place] = encode_variable(place);
 
   std::vector<Fact>& facts = ginitial_predicate[twin];
-  for_each_supported_binding(0, predicate.args_type, {&pattern, 1},
-                             [&](Binding binding) { facts.push_back(instantiated(pattern, binding)); });
+  for_each_supported_binding(0, predicate.args_type, {&pattern, 1}, [&](Binding binding) {
+    const Fact fact = instantiated(pattern, binding);
+    if (initially_true(fact)) facts.push_back(fact);
+  });
 }
 
 }  // namespace

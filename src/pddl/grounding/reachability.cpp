@@ -7,6 +7,7 @@
 #include "pddl/grounding/initial_state.h"
 #include "support/brel.h"
 #include "support/fatal.h"
+#include "support/number_set.h"
 
 namespace korvex {
 namespace {
@@ -34,6 +35,11 @@ int enter_atom(const Fact& fact) {
   const int atom = atoms.insert(fact);
   if (atom == size_of(statuses)) statuses.emplace_back();
   return atom;
+}
+
+bool is_twin_fact(int fact) {
+  const int predicate = grelevant_facts[fact].predicate;
+  return predicate >= 0 && gpredicates[predicate].is_twin();
 }
 
 bool is_fixed(const Fact& fact) {
@@ -239,6 +245,20 @@ std::optional<ActionEffect> relevant_effect(const NormEffect& effect, Binding bi
   if (!conditions) return std::nullopt;
   return ActionEffect{std::move(*conditions), relevant_changes(effect.adds, binding),
                       relevant_changes(effect.dels, binding)};
+}
+
+void let_twin_deletes_win(ActionEffect& effect) {
+  static NumberSet deleted;
+  static NumberSet deleted_after_start;
+  deleted.clear();
+  deleted_after_start.clear();
+  for (const GroundLiteral& del : effect.dels) {
+    deleted.insert(del.fact);
+    if (del.when != kAtStart) deleted_after_start.insert(del.fact);
+  }
+  std::erase_if(effect.adds, [](const GroundLiteral& add) {
+    return (add.when == kAtEnd ? deleted_after_start : deleted).contains(add.fact) && is_twin_fact(add.fact);
+  });
 }
 
 void release_templates() {
