@@ -5,7 +5,7 @@
 #include <span>
 
 #include "frontend/connectivity.h"
-#include "plainsearch/relaxed_graph.h"
+#include "plainsearch/fact_graph.h"
 #include "support/containers.h"
 #include "support/options.h"
 
@@ -17,8 +17,8 @@ constexpr int kShowSelection = 123;
 constexpr int kShowHelpful = 124;
 
 // Made on first use, when the task is known.
-RelaxedGraph& graph() {
-  static RelaxedGraph instance;
+FactGraph& graph() {
+  static FactGraph instance;
   return instance;
 }
 
@@ -64,7 +64,7 @@ int initialize_goals(std::span<const int> goals, int last_layer) {
 
 // The first of the adders in the layer below whose conditions come earliest.
 int easiest_achiever(int goal, int layer) {
-  const RelaxedGraph& levels = graph();
+  const FactGraph& levels = graph();
   int best = -1;
   int least_difficulty = kUnreachable;
   for (const int ef : gft_conn[goal].add_by) {

@@ -11,8 +11,8 @@
 #include "support/containers.h"
 #include "support/cpu_clock.h"
 #include "support/fatal.h"
+#include "support/formatted.h"
 #include "support/options.h"
-#include "support/text.h"
 
 namespace korvex {
 namespace {

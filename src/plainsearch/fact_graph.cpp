@@ -1,4 +1,4 @@
-#include "plainsearch/relaxed_graph.h"
+#include "plainsearch/fact_graph.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -9,14 +9,14 @@
 
 namespace korvex {
 
-RelaxedGraph::RelaxedGraph() : facts_(gft_conn.size()), effects_(gef_conn.size()) {
+FactGraph::FactGraph() : facts_(gft_conn.size()), effects_(gef_conn.size()) {
   for (int ef = 0; ef < size_of(gef_conn); ++ef) {
     effects_[ef].num_pcs = size_of(gef_conn[ef].pcs_start);
     if (effects_[ef].num_pcs == 0) l0P_E_.push_back(ef);
   }
 }
 
-int RelaxedGraph::build_fixpoint(std::span<const int> facts, std::span<const int> goals) {
+int FactGraph::build_fixpoint(std::span<const int> facts, std::span<const int> goals) {
   for (const int fact : facts) add_fact(fact);
   int first_fact = 0;
   for (int layer = 0;; ++layer) {
@@ -29,12 +29,12 @@ int RelaxedGraph::build_fixpoint(std::span<const int> facts, std::span<const int
   }
 }
 
-void RelaxedGraph::build_first_layer(std::span<const int> facts) {
+void FactGraph::build_first_layer(std::span<const int> facts) {
   for (const int fact : facts) add_fact(fact);
   activate_facts(0, 0);
 }
 
-void RelaxedGraph::reset_fixpoint() {
+void FactGraph::reset_fixpoint() {
   for (const int fact : lF_) facts_[fact] = {};
   for (const int ef : lE_) effects_[ef].level = kUnreachable;
   for (const int ef : lch_E_) effects_[ef].fact_pcs_met = 0;
@@ -43,7 +43,7 @@ void RelaxedGraph::reset_fixpoint() {
   lch_E_.clear();
 }
 
-void RelaxedGraph::print_fixpoint_result() const {
+void FactGraph::print_fixpoint_result() const {
   for (int layer = 0;; ++layer) {
     const auto in_layer = [&](const auto& node) { return node.level == layer; };
     if (std::ranges::none_of(facts_, in_layer) && std::ranges::none_of(effects_, in_layer)) break;
@@ -61,14 +61,14 @@ void RelaxedGraph::print_fixpoint_result() const {
   std::fflush(stdout);
 }
 
-void RelaxedGraph::add_fact(int fact) {
+void FactGraph::add_fact(int fact) {
   if (facts_[fact].in_graph) return;
   facts_[fact].in_graph = true;
   lF_.push_back(fact);
 }
 
 // Whether all `goals` are in the graph. If so, those that have only just arrived get their level.
-bool RelaxedGraph::settle(std::span<const int> goals, int layer) {
+bool FactGraph::settle(std::span<const int> goals, int layer) {
   const auto is_missing = [&](int goal) { return !is_numeric_entry(goal) && !facts_[goal].in_graph; };
   if (std::ranges::any_of(goals, is_missing)) return false;
   for (const int goal : goals) {
@@ -77,7 +77,7 @@ bool RelaxedGraph::settle(std::span<const int> goals, int layer) {
   return true;
 }
 
-void RelaxedGraph::activate_facts(int first, int layer) {
+void FactGraph::activate_facts(int first, int layer) {
   for (const int fact : std::span(lF_).subspan(first)) {
     facts_[fact].level = layer;
     for (const int ef : gft_conn[fact].pre_cond_of) {
@@ -89,7 +89,7 @@ void RelaxedGraph::activate_facts(int first, int layer) {
   if (layer == 0) append(lE_, l0P_E_);
 }
 
-void RelaxedGraph::activate_effects(int first, int layer) {
+void FactGraph::activate_effects(int first, int layer) {
   for (const int ef : std::span(lE_).subspan(first)) {
     effects_[ef].level = layer;
     for (const int fact : gef_conn[ef].adds_end) add_fact(fact);

@@ -9,9 +9,9 @@
 
 namespace korvex {
 
-class RelaxedGraph {
+class FactGraph {
  public:
-  RelaxedGraph();
+  FactGraph();
 
   // Grows layers from `facts` until they hold `goals` and `known_iga_list`, or until nothing new
   // comes. Gives the last layer. Numeric entries among the goals are passed over.
