@@ -123,7 +123,7 @@ void count_unreachable(const Families& families) {
 }
 
 int priority_of(const OpConn& op) {
-  if (op.name.starts_with('_') || op.name.starts_with("deripred")) return kUncountedPriority;
+  if (op.is_marker() || op.derived_rule) return kUncountedPriority;
   return op.name.starts_with('+') ? kVariantPriority : 0;
 }
 

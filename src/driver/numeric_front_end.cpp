@@ -63,6 +63,15 @@ void ground_task() {
   if (is_negative(Brel.domain_class)) build_transitive_graph();
 }
 
+// Every sub-search is a fork, which pays for each resident page. In a fully grounded domain the
+// operators' formulas are most of them; later stages read only names and parameters.
+void release_operator_bodies() {
+  for (Operator& op : goperators) release(op.preconds, op.effects);
+  for (PlOperator& op : gparsed.gloaded_ops) release(op.preconds, op.effects);
+  release(gparsed.gorig_initial_facts);
+  malloc_trim(0);
+}
+
 // A problem that another program prepared may say on its first line how long that took, as in
 // "; Time 1.5 seconds".
 float preparation_seconds(const std::string& problem_path) {
@@ -94,9 +103,7 @@ void dis_DORSK_main(const std::string& domain_path, const std::string& problem_p
     always_true_DPop();
     dis_set_DPft_flag();
   }
-
-  // Every sub-search is a fork, which pays for each page that the grounding has left resident.
-  malloc_trim(0);
+  release_operator_bodies();
   std::printf("\n\n");
 }
 

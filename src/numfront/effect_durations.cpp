@@ -17,8 +17,6 @@ constexpr float kMarkerDuration = 0.001F;
 constexpr float kUnitDuration = 1;
 constexpr float kUnknownDuration = 1000000;
 
-bool is_marker(const dis_OpConn& op) { return op.name.starts_with('_'); }
-
 // In a pipeline domain, PUSH-UNITARYPIPE and POP-UNITARYPIPE do the work of two actions.
 bool moves_through_unitary_pipe(const dis_OpConn& op) { return op.name.find("IT") != std::string_view::npos; }
 
@@ -50,7 +48,7 @@ void set_effect_durations() {
 
   const auto duration_of = [&](const dis_OpConn& op, std::span<const dis_EfConn> effects) -> float {
     if (op.is_goal_action()) return 0;
-    if (!Brel.durative_actions) return is_marker(op) ? kMarkerDuration : kUnitDuration;
+    if (!Brel.durative_actions) return op.is_marker() ? kMarkerDuration : kUnitDuration;
     if (op.is_timed_literal()) return 0;
     const auto found = entry_by_name.find(op.name);
     if (found == entry_by_name.end()) return kUnknownDuration;
@@ -64,7 +62,7 @@ void set_effect_durations() {
     const auto effects = std::ranges::equal_range(dis_gef_conn, op, {}, &dis_EfConn::op);
     const float duration = duration_of(conn, effects);
     const bool is_generated =
-        is_marker(conn) || (Brel.durative_actions && (conn.is_goal_action() || conn.is_timed_literal()));
+        conn.is_marker() || (Brel.durative_actions && (conn.is_goal_action() || conn.is_timed_literal()));
     for (dis_EfConn& effect : effects) {
       effect.duration = duration;
       if (is_generated) effect.removed = false;

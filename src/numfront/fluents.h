@@ -39,7 +39,7 @@ inline std::vector<int> lminus_fluent;
 // Appends a fluent to all the tables above and returns its number.
 int add_relevant_fluent(const Fluent& fluent, std::string name);
 
-// The number of a ground fluent, or `kNoFluent` when it never has a value or never changes.
+// The number of a ground fluent, or `kNoFluent` when it never has a value or its function is static.
 int find_relevant_fluent(const Fluent& fluent);
 int find_relevant_fluent(int function, std::initializer_list<int> args);
 

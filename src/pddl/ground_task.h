@@ -29,6 +29,7 @@ struct OpConn {
   bool derived_rule = false;  // compiled from the rule of a derived predicate
 
   bool is_goal_action() const { return name.empty(); }
+  bool is_marker() const { return name.starts_with('_'); }  // it watches a preference or a constraint
   bool is_timed_literal() const { return name.starts_with("timed-initial-literals-"); }
 };
 

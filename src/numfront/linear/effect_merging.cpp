@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "numfront/linear/linear_normal_form.h"
+#include "support/number_set.h"
 
 namespace korvex {
 namespace {
@@ -60,7 +61,10 @@ void merge_changes(dis_ActionEffect& target, std::vector<LinearEffect> changes) 
 }
 
 void merge_own_changes(dis_ActionEffect& effect) {
-  if (effect.lnf_effects.size() > 1) merge_changes(effect, std::exchange(effect.lnf_effects, {}));
+  static NumberSet changed;
+  changed.clear();
+  const auto is_repeat = [](const LinearEffect& change) { return !changed.insert(change.fl); };
+  if (std::ranges::any_of(effect.lnf_effects, is_repeat)) merge_changes(effect, std::exchange(effect.lnf_effects, {}));
 }
 
 void dis_merge_effects(dis_ActionEffect& target, dis_ActionEffect source) {

@@ -28,7 +28,8 @@ struct InvariantGroup {
 inline std::vector<InvariantGroup> invariantGroup;
 
 // Appends the groups of the coded operators to `invariantGroup`, and starts `accompanyGroup` anew
-// with the pairs of predicates that change together.
+// with the pairs of predicates that change together. It finds nothing once the numeric front end
+// has released the operators' bodies.
 void calc_invariants();
 
 }  // namespace korvex
