@@ -52,6 +52,7 @@ void ground_task() {
   if (is_negative(Brel.domain_class)) calc_invariants();
   do_inertia_preprocessing_step_1();
   normalize_all_wffs();
+  release(gparsed.gloaded_ops, gparsed.gorig_initial_facts);  // no quantifier points into them any more
   translate_negative_preconds();
   split_domain();
   build_easy_action_templates();
@@ -67,8 +68,6 @@ void ground_task() {
 // operators' formulas are most of them; later stages read only names and parameters.
 void release_operator_bodies() {
   for (Operator& op : goperators) release(op.preconds, op.effects);
-  for (PlOperator& op : gparsed.gloaded_ops) release(op.preconds, op.effects);
-  release(gparsed.gorig_initial_facts);
   malloc_trim(0);
 }
 

@@ -35,7 +35,7 @@ struct NumericEffect {
 };
 
 struct Variable {
-  std::string_view name;  // into the parse tree
+  std::string name;
   int type = kNoType;
   bool removed = false;  // in a hard operator: nothing uses it
 };
