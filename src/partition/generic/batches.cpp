@@ -20,7 +20,6 @@ namespace korvex {
 namespace {
 
 constexpr int kGoalsPerBatch = 5;
-constexpr int kTimedBestFirstBudget = 1000000;
 constexpr int kNoBottleneck = std::numeric_limits<int>::max();
 
 int divide_rounding_up(int dividend, int divisor) { return (dividend + divisor - 1) / divisor; }
@@ -80,7 +79,7 @@ std::vector<Goal> goals_up_to_batch(const std::vector<Goal>& goals, int batch, i
 void solve_against_the_clock() {
   Brel.planning_technique = PlanningTechnique::BestFirst;
   bridge_option = BridgeOption::BestFirstOnly;
-  max_bfs_iter = kTimedBestFirstBudget;
+  max_bfs_iter = kWholeGoalBudget;
   max_hc_iter = 0;
   solve_and_advance();
 }

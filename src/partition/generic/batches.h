@@ -7,6 +7,7 @@ namespace korvex {
 // The budgets of the generic model's sub-searches.
 inline constexpr int kHillClimbingBudget = 10000;
 inline constexpr int kBestFirstBudget = 100000;
+inline constexpr int kWholeGoalBudget = 1000000;
 
 // Appends the sub-plans to `esp_solution`. Whether they add up to a plan is for verification to say.
 void plan_in_batches();

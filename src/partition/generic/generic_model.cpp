@@ -9,6 +9,7 @@
 #include "numsearch/heuristic.h"
 #include "numsearch/search.h"
 #include "numsearch/settings.h"
+#include "partition/bridge.h"
 #include "partition/generic/batches.h"
 #include "partition/generic/goal_assignment.h"
 #include "partition/generic/incremental_planning.h"
@@ -20,12 +21,14 @@
 #include "support/brel.h"
 #include "support/containers.h"
 #include "support/fatal.h"
+#include "support/options.h"
 #include "support/scoped_value.h"
 
 namespace korvex {
 namespace {
 
 constexpr int kChainWalkBudget = 500;
+constexpr int kWholeGoalHeuristicWeight = 5;
 
 // The front end's durations stand in with a huge value for every computed one, which would make
 // the timed relaxed graph miss every deadline.
@@ -56,19 +59,31 @@ bool metric_is_total_cost() {
 
 void plan_incrementally() { subgoal_inc_planning(kHillClimbingBudget, kBestFirstBudget); }
 
-bool find_verified_plan(const dis_State& start) {
-  esp_solution.clear();
-  if (Brel.preferences && !Brel.constraints && metric_is_total_cost()) {
-    plan_incrementally();
-  } else {
-    plan_in_batches();
-  }
-  if (verify_plan(start)) return true;
+// Goals that compete for time or a resource defeat every partitioning: the first ones use up what
+// the last ones need. Only a search that sees them all at once avoids that.
+void plan_without_partitioning() {
+  dis_gflogic_goal = saved_dis_gflogic_goal;
+  dis_gfnumeric_goal = saved_dis_gfnumeric_goal;
+  dis_known_iga_list.clear();
+  bridge_option = BridgeOption::HillClimbingFirst;
+  max_hc_iter = kHillClimbingBudget;
+  max_bfs_iter = kWholeGoalBudget;
+  const ScopedValue greedy(dis_gcmd_line.w_h, kWholeGoalHeuristicWeight);
+  solve_and_advance();
+}
 
-  dis_ginitial_state = start;
-  esp_solution.clear();
-  plan_incrementally();
-  return verify_plan(start);
+bool find_verified_plan(const dis_State& start) {
+  const auto succeeds = [&](void (*attempt)()) {
+    dis_ginitial_state = start;
+    esp_solution.clear();
+    attempt();
+    return verify_plan(start);
+  };
+  // With timed literals the one batch is the whole goal already.
+  if (Brel.timed_initial_literals) return succeeds(plan_in_batches) || succeeds(plan_incrementally);
+  const bool skips_batches = Brel.preferences && !Brel.constraints && metric_is_total_cost();
+  return (!skips_batches && succeeds(plan_in_batches)) || succeeds(plan_incrementally) ||
+         succeeds(plan_without_partitioning);
 }
 
 bool keeps_hard_constraints() {
