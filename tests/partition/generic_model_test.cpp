@@ -44,6 +44,24 @@ TEST(GenericModel, SolvesEveryShapeOfGoal) {
   }
 }
 
+// Each goal alone is met fastest by burning the only match; both together need the candle.
+TEST(GenericModel, GoalsThatDefeatEveryPartitioningAreSolvedTogether) {
+  const Task task = {R"(
+(define (domain cabin) (:requirements :adl)
+  (:types stove)
+  (:predicates (match) (wick) (candle) (lit ?s - stove))
+  (:action strike :parameters (?s - stove) :precondition (match) :effect (and (lit ?s) (not (match))))
+  (:action trim :parameters () :precondition (match) :effect (wick))
+  (:action kindle :parameters () :precondition (and (match) (wick)) :effect (and (candle) (not (match))))
+  (:action pass-on :parameters (?s - stove) :precondition (candle) :effect (lit ?s)))
+)",
+                     R"(
+(define (problem cold) (:domain cabin) (:objects s1 s2 - stove) (:init (match))
+  (:goal (and (lit s1) (lit s2))))
+)"};
+  EXPECT_TRUE(IsSolved(solve(task)));
+}
+
 TEST(GenericModel, UnsolvableTaskEndsWithoutPlan) {
   EXPECT_TRUE(EndsWithoutPlan(solve(courier("(:goal (and (lies x1 d) (here a)))")), 0, "No plan found."));
   const Task two_places = courier("(:goal (and (lies x1 b) (lies x1 c) (preference p (here b))))", ":preferences");

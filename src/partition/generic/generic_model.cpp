@@ -1,6 +1,7 @@
 #include "partition/generic/generic_model.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <vector>
 
 #include "constraints/constraint_table.h"
@@ -30,8 +31,8 @@ namespace {
 constexpr int kChainWalkBudget = 500;
 constexpr int kWholeGoalHeuristicWeight = 5;
 
-// The front end's durations stand in with a huge value for every computed one, which would make
-// the timed relaxed graph miss every deadline.
+// The front end gives every computed duration a huge stand-in value, with which the timed relaxed
+// graph would miss every deadline.
 void prepare_timed_search() {
   for (dis_EfConn& effect : dis_gef_conn) effect.duration = assigned_duration(effect);
   dis_records_changed();
@@ -95,6 +96,8 @@ bool keeps_hard_constraints() {
 
 void model0() {
   const ScopedValue whole_logic_goal(saved_dis_gflogic_goal);
+  if (Brel.durative_actions && find_duration_fluent() == kNoFluent)
+    std::fputs("Missing duration information\n", stderr);
   if (Brel.timed_initial_literals) prepare_timed_search();
   if (has_preferences_or_constraints()) {
     seed_constraint_markers();
