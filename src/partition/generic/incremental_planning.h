@@ -4,6 +4,10 @@
 
 namespace korvex {
 
+// `solve_and_advance`, but without a child when the start is a goal state or a dead end. Many
+// subproblems are one or the other, and a process costs far more than an evaluation.
+bool solve_subproblem();
+
 // Plans for the saved logic goals and then the saved numeric goals, from `dis_ginitial_state`,
 // which it moves along, and appends the steps to `esp_solution`. False when the sub-search for all
 // logic goals, or that for all numeric goals, fails. The budgets stay in force afterwards.
