@@ -17,10 +17,8 @@ struct LinearSum {
   float c = 0;
 };
 
-// False when the problem states no metric, or one that had to be dropped.
-inline bool dis_has_metric = false;
-
-// `kTotalTimeFluent` may stand anywhere among the terms.
+// `kTotalTimeFluent` may stand anywhere among the terms. All 0 when `dis_gmetric` is empty: the
+// problem states no metric, or one that had to be dropped.
 inline LinearSum dis_glnf_metric;
 
 // The coefficient of total time, with its sign.

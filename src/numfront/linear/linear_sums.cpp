@@ -224,7 +224,6 @@ void dis_normalize_expressions() {
   if (dis_gmetric && divides_by_zero(*dis_gmetric))
     drop_metric("division by zero in metric. replaced with plan length.");
   if (dis_gmetric) dis_glnf_metric = sum_of(*dis_gmetric, 1, SumOf::Metric);
-  dis_has_metric = dis_gmetric.has_value();
 }
 
 }  // namespace korvex
