@@ -87,7 +87,8 @@ class PlanCheck : public ::testing::TestWithParam<Dialect> {
       for (int attempt = 0; attempt < 10; ++attempt) {
         plan.push_back(plan_of(moves[random() % moves.size()]).front());
         plan.back().time = time += time_grain * static_cast<double>(random() % 4);
-        if (agreed(plan).fault.find(" at ") != std::string::npos) plan.pop_back();
+        const Verdict verdict = agreed(plan);
+        if (!verdict.valid() && !verdict.fault.starts_with("the goal")) plan.pop_back();
       }
     }
   }

@@ -118,7 +118,7 @@ bool Replay::prepare(const Event& event) {
   Execution& execution = *event.execution;
   const Context context = context_of(execution);
   const bool enabled = event.phase == kStart ? begin(execution) : world.holds(execution.step->condition[kEnd], context);
-  if (!enabled) return fail_at(event, world.met_undefined() ? kUndefinedValue : "its condition does not hold");
+  if (!enabled) return fail_at(event, "its condition does not hold");
   if (!meets_duration(execution, event.phase)) return fail_at(event, "its duration is not allowed");
 
   follow(execution, event.phase, context);
@@ -177,14 +177,14 @@ bool Replay::keeps_invariants(double time) {
     const Context exact{.duration = execution->written->duration, .slack = 0};
     const bool holds = world.holds(execution->step->condition[kDuring], exact);
     follow(*execution, kDuring, exact);
-    if (world.met_undefined()) return fail_at({time, kDuring, execution}, kUndefinedValue);
-    if (!holds) return fail_at({time, kDuring, execution}, "its invariant does not hold");
+    if (!holds || world.met_undefined()) return fail_at({time, kDuring, execution}, "its invariant does not hold");
   }
   return true;
 }
 
+// An undefined value makes whatever read it fail, so it is the better explanation.
 bool Replay::fail_at(const Event& event, const std::string& reason) {
-  fault = describe(event) + ": " + reason;
+  fault = describe(event) + ": " + (world.met_undefined() ? kUndefinedValue : reason);
   return false;
 }
 
