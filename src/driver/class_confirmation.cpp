@@ -1,14 +1,24 @@
 #include "driver/class_confirmation.h"
 
 #include "frontend/road_limits.h"
+#include "models/frame.h"
+#include "models/models.h"
 #include "pddl/parse_tree.h"
 #include "support/brel.h"
 
 namespace korvex {
 namespace {
 
-bool has_structure_of(DomainClass domain_class, [[maybe_unused]] const ParsedTask& task) {
+bool has_structure_of(DomainClass domain_class, const ParsedTask& task) {
+  if (has_domain_model(domain_class) && !suits_a_model(task)) return false;
   switch (domain_class) {
+    case DomainClass::Carriers: return has_carrier_structure(task);
+    case DomainClass::OrderSequencing: return has_order_structure(task);
+    case DomainClass::Deliveries: return has_delivery_structure(task);
+    case DomainClass::Storage: return has_storage_structure(task);
+    case DomainClass::Reactions: return has_reaction_structure(task);
+    case DomainClass::Rovers: return has_rover_structure(task);
+    case DomainClass::ConstrainedPipelines: return has_constrained_pipeline_structure(task);
     default: return true;
   }
 }

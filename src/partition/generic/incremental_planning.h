@@ -4,9 +4,14 @@
 
 namespace korvex {
 
-// `solve_and_advance`, but without a child when the start is a goal state or a dead end. Many
-// subproblems are one or the other, and a process costs far more than an evaluation.
+// `solve_and_advance`, but without a child when the start is a dead end or a step or two from the
+// goals. Many subproblems are, and a process costs far more than a few evaluations.
 bool solve_subproblem();
+
+// One sub-search for each prefix of the saved logic goals, or of the saved numeric goals, under the
+// settings as they stand. The goals of the other kind stay active. False when the last one fails.
+bool solve_logic_prefixes();
+bool solve_numeric_prefixes();
 
 // Plans for the saved logic goals and then the saved numeric goals, from `dis_ginitial_state`,
 // which it moves along, and appends the steps to `esp_solution`. False when the sub-search for all

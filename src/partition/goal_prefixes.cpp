@@ -1,0 +1,43 @@
+#include "partition/goal_prefixes.h"
+
+#include "numfront/state.h"
+#include "numsearch/search.h"
+#include "numsearch/settings.h"
+#include "partition/generic/incremental_planning.h"
+#include "plans/joined_plan.h"
+
+namespace korvex {
+namespace {
+
+constexpr int kHillClimbingBudget = 10000;
+constexpr int kBestFirstBudget = 30000;
+
+void start_afresh(int hill_climbing_budget) {
+  esp_solution.clear();
+  dis_dorsk_sol = dis_ginitial_state;
+  dis_gflogic_goal.clear();
+  dis_gfnumeric_goal.clear();
+  max_hc_iter = hill_climbing_budget;
+  max_bfs_iter = kBestFirstBudget;
+}
+
+}  // namespace
+
+void dorsk_subgoal() {
+  start_afresh(kHillClimbingBudget);
+  solve_logic_prefixes();
+  solve_numeric_prefixes();
+}
+
+void dorsk_subgoal_reverse() {
+  start_afresh(1);
+  const std::vector<int>& goals = saved_dis_gflogic_goal;
+  for (auto goal = goals.rbegin(); goal != goals.rend(); ++goal) {
+    dis_gflogic_goal.push_back(*goal);
+    dis_known_iga_list.assign(goal.base(), goals.end());  // those taken before
+    solve_subproblem();
+  }
+  solve_numeric_prefixes();
+}
+
+}  // namespace korvex
