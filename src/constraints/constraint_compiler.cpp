@@ -1,6 +1,5 @@
 #include "constraints/constraint_compiler.h"
 
-#include <cstdio>
 #include <cstdlib>
 #include <iterator>
 #include <unordered_set>
@@ -25,30 +24,10 @@ struct Additions {
   std::unordered_set<std::string> pref_names;
 };
 
-const char* kind_word(const PrefNode& preference) {
-  if (preference.section == PrefSection::Goals) return "ATEND";
-  switch (preference.body.connective) {
-    case ConKind::AtEnd: return "ATEND";
-    case ConKind::Always: return "ALWAYS";
-    case ConKind::Sometime: return "SOMETIME";
-    case ConKind::Within: return "WITHIN";
-    case ConKind::AtMostOnce: return "ATMOSTONCE";
-    case ConKind::SometimeAfter: return "SOMETIMEAFTER";
-    case ConKind::SometimeBefore: return "SOMETIMEBEFORE";
-    case ConKind::AlwaysWithin: return "ALWAYSWITHIN";
-    case ConKind::HoldDuring: return "HOLDDURING";
-    case ConKind::HoldAfter: return "HOLDAFTER";
-    case ConKind::Atom:
-    case ConKind::And:
-    case ConKind::Forall: break;
-  }
-  std::fputs("Unexpected error: p->body->connective is ATOM, AND, or FORALL\n", stderr);
-  end_run(ExitStatus::Error);
-}
-
 // `joint` tells the achievers of two conditions apart, since both add the same marker.
 PlOperator marker_operator(const PrefNode& preference, const char* joint, const PlNode& condition) {
-  return {.name = preference.name + joint + kind_word(preference),
+  const ConKind kind = preference.section == PrefSection::Goals ? ConKind::AtEnd : preference.body.connective;
+  return {.name = preference.name + joint + kind_word(kind),
           .kind = OperatorKind::ConstraintMarker,
           .number_of_real_params = size_of(preference.params),
           .params = preference.params,
@@ -62,7 +41,8 @@ void add_violation_function(const PrefNode& preference, const char* initial_valu
   if (!additions.pref_names.insert(preference.pref_name).second) return;
   const std::string function = violation_function(preference.pref_name);
   additions.functions.push_back({function, {}});
-  additions.initial_facts.push_back(comparison_node(Comparator::Equal, head_exp({function}), number_exp(initial_value)));
+  additions.initial_facts.push_back(
+      comparison_node(Comparator::Equal, head_exp({function}), number_exp(initial_value)));
 }
 
 void compile(const PrefNode& preference, Additions& additions) {
@@ -95,6 +75,25 @@ void prepend_newest_first(std::vector<Item>& list, std::vector<Item>& made) {
 }
 
 }  // namespace
+
+const char* kind_word(ConKind kind) {
+  switch (kind) {
+    case ConKind::AtEnd: return "ATEND";
+    case ConKind::Always: return "ALWAYS";
+    case ConKind::Sometime: return "SOMETIME";
+    case ConKind::Within: return "WITHIN";
+    case ConKind::AtMostOnce: return "ATMOSTONCE";
+    case ConKind::SometimeAfter: return "SOMETIMEAFTER";
+    case ConKind::SometimeBefore: return "SOMETIMEBEFORE";
+    case ConKind::AlwaysWithin: return "ALWAYSWITHIN";
+    case ConKind::HoldDuring: return "HOLDDURING";
+    case ConKind::HoldAfter: return "HOLDAFTER";
+    case ConKind::Atom:
+    case ConKind::And:
+    case ConKind::Forall: break;
+  }
+  fail_on_stderr("Unexpected error: p->body->connective is ATOM, AND, or FORALL\n");
+}
 
 bool is_compatibility_constraint(const PrefNode& preference) {
   return Brel.domain_class == DomainClass::Storage && preference.params.size() == kCompatibilityParameters;

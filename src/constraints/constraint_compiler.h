@@ -17,6 +17,9 @@ inline float compatible_weight = 0;
 // ground, so it is left uncompiled and judged directly.
 bool is_compatibility_constraint(const PrefNode& preference);
 
+// "ALWAYS", "ATMOSTONCE" and so on. Ends the run for a kind that is no modal operator.
+const char* kind_word(ConKind kind);
+
 void dis_add_constraints();
 
 }  // namespace korvex

@@ -1,6 +1,7 @@
 #include "constraints/trajectory.h"
 
 #include "constraints/compatibility.h"
+#include "constraints/constraint_compiler.h"
 #include "constraints/constraint_table.h"
 #include "constraints/modal_monitor.h"
 #include "constraints/trajectory_replay.h"
@@ -17,20 +18,6 @@ namespace {
 enum class Occasion { Seeding, Final };
 
 bool judges_compatibility() { return Brel.domain_class == DomainClass::Storage && has_preferences_or_constraints(); }
-
-const char* name_of(ConKind kind) {
-  switch (kind) {
-    case ConKind::Sometime: return "SOMETIME";
-    case ConKind::Within: return "WITHIN";
-    case ConKind::AtMostOnce: return "ATMOSTONCE";
-    case ConKind::SometimeAfter: return "SOMETIMEAFTER";
-    case ConKind::SometimeBefore: return "SOMETIMEBEFORE";
-    case ConKind::AlwaysWithin: return "ALWAYSWITHIN";
-    case ConKind::HoldDuring: return "HOLDDURING";
-    case ConKind::HoldAfter: return "HOLDAFTER";
-    default: return "ALWAYS";
-  }
-}
 
 BitRow facts_of(const dis_State& state) {
   BitRow facts = make_bit_row(size_of(dis_gft_conn));
@@ -67,7 +54,7 @@ std::vector<ModalMonitor> follow_trajectory() {
     }
     std::erase_if(open, [&](int index) { return monitors[index].settled(); });
   });
-  if (!feasible && !open.empty()) fail_on_infeasible_step(name_of(dis_gcon_conn[open.front()].connective));
+  if (!feasible && !open.empty()) fail_on_infeasible_step(kind_word(dis_gcon_conn[open.front()].connective));
   return monitors;
 }
 

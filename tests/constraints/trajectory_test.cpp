@@ -1,8 +1,8 @@
 #include "constraints/trajectory.h"
 
+#include "constraints/constraint_compiler.h"
 #include "constraints/constraint_table.h"
-#include "driver/numeric_front_end.h"
-#include "harness/run_korvex.h"
+#include "harness/numeric_task.h"
 #include "numsearch/successor.h"
 #include "support/brel.h"
 #include "support/containers.h"
@@ -11,9 +11,7 @@ namespace korvex::testing {
 namespace {
 
 void ground(const Task& task) {
-  const Workspace workspace(task);
-  Brel.dis_road = true;
-  dis_DORSK_main(workspace.path("domain.pddl"), workspace.path("problem.pddl"));
+  ground_numeric(task);
   seed_constraint_markers();
 }
 
@@ -22,8 +20,7 @@ std::optional<float> price_of(const Words& steps) {
   traj_plan.clear();
   dis_State state = S0;
   for (const std::string& step : steps) {
-    int op = 0;
-    while (op_name(op) != step) ++op;
+    const int op = op_named(step);
     traj_plan.push_back({op});
     EXPECT_TRUE(dis_result_to_dest(state, dis_State(state), op)) << step;
   }
@@ -94,7 +91,6 @@ TEST(Trajectory, SeedsTheMarkerOfAnObligationThatIsStillOpen) {
 }
 
 TEST(Trajectory, PricesIncompatibleNeighboursOfEveryStateOnce) {
-  Brel.domain_class = DomainClass::Storage;
   ground({R"((define (domain yard) (:requirements :adl :constraints :preferences) (:types crate area)
                (:predicates (on ?c - crate ?a - area) (connected ?a ?b - area) (compatible ?c ?d - crate))
                (:action put :parameters (?c - crate ?a - area) :precondition (not (on ?c ?a)) :effect (on ?c ?a))
@@ -103,7 +99,9 @@ TEST(Trajectory, PricesIncompatibleNeighboursOfEveryStateOnce) {
                (:init (on c x) (connected x y) (compatible c c)) (:goal (on d y))
                (:constraints (forall (?c ?d - crate ?a ?b - area) (preference p3a
                  (always (imply (and (on ?c ?a) (on ?d ?b) (connected ?a ?b)) (compatible ?c ?d))))))))"});
+  // The task is too small to be recognised, so what the compiler does for that class is done here.
   Brel.domain_class = DomainClass::Storage;
+  compatible_weight = 3;
   EXPECT_EQ(price_of({"PUT C Y"}), 0);
   EXPECT_EQ(price_of({"PUT D Y", "TAKE D Y", "PUT D Y", "TAKE D Y"}), 3);
 }

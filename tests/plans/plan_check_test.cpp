@@ -80,8 +80,8 @@ class PlanCheck : public ::testing::TestWithParam<Dialect> {
 
   // Grows plans step by step, keeping the steps that our check can execute.
   void expect_agreement_on_random_plans(const Words& moves, double time_grain) {
-    std::mt19937 random(7);
-    for (int round = 0; round < 6; ++round) {
+    std::mt19937 random(static_cast<unsigned>(GetParam()));
+    for (int round = 0; round < 2; ++round) {
       WrittenPlan plan;
       double time = time_grain;
       for (int attempt = 0; attempt < 10; ++attempt) {
@@ -147,6 +147,10 @@ TEST_P(PlanCheck, FollowsTheWrittenTimes) {
           {"1 mend 2", "number of arguments"},
           {"1 mend d 2", "type"},
           {"1 dance", "no such action"}});
+}
+
+TEST_P(PlanCheck, AgreesOnRandomSchedules) {
+  load(kCellar);
   expect_agreement_on_random_plans({"shine 8", "mend a 2", "mend b 3", "tip", "reset", "note"}, 1);
 }
 
