@@ -3,6 +3,11 @@
 #include "frontend/road_limits.h"
 #include "models/frame.h"
 #include "models/models.h"
+#include "partition/call_setup.h"
+#include "partition/goal_prefixes.h"
+#include "partition/observations/observation_strategies.h"
+#include "partition/ring_joins.h"
+#include "partition/settlements.h"
 #include "pddl/parse_tree.h"
 #include "support/brel.h"
 
@@ -12,6 +17,12 @@ namespace {
 bool has_structure_of(DomainClass domain_class, const ParsedTask& task) {
   if (has_domain_model(domain_class) && !suits_a_model(task)) return false;
   switch (domain_class) {
+    case DomainClass::Settlements: return has_settlement_structure(task);
+    case DomainClass::Observations: return has_observation_structure(task);
+    case DomainClass::ObservationsTimeline: return has_observation_structure(task) && has_delivery_timeline(task);
+    case DomainClass::CallSetup: return has_call_setup_structure(task);
+    case DomainClass::PowerRestorationCompiled: return has_compiled_rules(task);
+    case DomainClass::NumericProtocols: return has_numeric_protocol_structure(task);
     case DomainClass::Carriers: return has_carrier_structure(task);
     case DomainClass::OrderSequencing: return has_order_structure(task);
     case DomainClass::Deliveries: return has_delivery_structure(task);

@@ -5,13 +5,24 @@
 #include "driver/roads.h"
 #include "models/frame.h"
 #include "models/models.h"
+#include "numfront/connectivity.h"
+#include "numsearch/search.h"
 #include "numsearch/settings.h"
+#include "partition/bridge.h"
+#include "partition/call_setup.h"
 #include "partition/generic/generic_model.h"
+#include "partition/goal_prefixes.h"
+#include "partition/observations/observation_strategies.h"
+#include "partition/ring_joins.h"
+#include "partition/settlements.h"
 #include "plans/joined_plan.h"
 #include "plans/plan_writers.h"
+#include "plans/scheduling/dependencies.h"
 #include "plans/scheduling/schedulers.h"
 #include "support/brel.h"
+#include "support/containers.h"
 #include "support/fatal.h"
+#include "support/options.h"
 
 namespace korvex {
 namespace {
@@ -25,32 +36,72 @@ void set_up_search() {
   install_timing_hooks();
 }
 
-void solve_generically(const std::string& problem_path) {
+const PlanWriter& solve_generically() {
   model0();
-  output_plan(output_solution, esp_solution, problem_path);
+  return output_solution;
 }
 
-void solve_by_model(void (*model)(), const std::string& problem_path) {
+const PlanWriter& solve_by_model(void (*model)()) {
   run_domain_model(model);
-  output_plan(dis_print_compact_Brel, esp_solution, problem_path);
+  return dis_print_compact_Brel;
 }
 
-void solve_by_class(const std::string& problem_path) {
+// The sub-plans stay one after another, each step with the duration of its first effect.
+const PlanWriter& solve_in_sequence(void (*strategy)(), BridgeOption option = BridgeOption::HillClimbingFirst) {
+  bridge_option = option;
+  strategy();
+  for (PlanStep& step : esp_solution) step.duration = first_effect(step.op).duration;
+  return dis_print_indented_qetop_Brel;
+}
+
+// The whole goal at once, in this process.
+void search_directly() {
+  const bool found = (dis_gcmd_line.ehc && dis_do_enforced_hill_climbing()) || dis_do_best_first_search();
+  std::printf("\n");
+  if (!found) end_without_plan();
+  dorsk_record_esp_sol();
+}
+
+const PlanWriter& solve_observations_in_windows() {
+  observe_and_deliver();
+  return dis_print_sched_qetsol;
+}
+
+const PlanWriter& solve_observations() {
+  constexpr int kFewFacts = 50;
+  if (!gparsed.gtils.empty()) return solve_observations_in_windows();
+  if (!counts_fuel()) return solve_in_sequence(dorsk_subgoal);
+  return solve_in_sequence(size_of(dis_gft_conn) > kFewFacts ? dorsk_shortest_subgoal : search_directly);
+}
+
+const PlanWriter& solve_call_setup() {
+  set_up_calls();
+  return dis_print_sched_Modal7tif_qetsol;
+}
+
+// Leaves the plan in `esp_solution` and says how it is written.
+const PlanWriter& solve_by_class(std::string_view problem_path) {
+  using enum DomainClass;
   switch (Brel.domain_class) {
-    case DomainClass::General: return solve_generically(problem_path);
+    case Settlements: return solve_in_sequence(dorsk_fluent_subgoal);
+    case Observations: return solve_observations();
+    case ObservationsTimeline: return solve_observations_in_windows();
+    case CallSetup: return solve_call_setup();
+    case PowerRestoration: return solve_in_sequence(dorsk_subgoal_reverse, BridgeOption::BestFirstOnly);
+    case PowerRestorationCompiled: return solve_in_sequence(dorsk_subgoal, BridgeOption::BestFirstOnly);
+    case NumericProtocols: return solve_in_sequence(names_diners(problem_path) ? join_numeric_diners : search_directly);
 
-    case DomainClass::Carriers: return solve_by_model(model1000, problem_path);
-    case DomainClass::OrderSequencing: return solve_by_model(model1001, problem_path);
-    case DomainClass::Deliveries: return solve_by_model(model1002, problem_path);
-    case DomainClass::Storage: return solve_by_model(model1003, problem_path);
-    case DomainClass::Reactions: return solve_by_model(model1004, problem_path);
-    case DomainClass::ConstrainedPipelines: return solve_by_model(model1006, problem_path);
-    case DomainClass::Rovers:
+    case Carriers: return solve_by_model(model1000);
+    case OrderSequencing: return solve_by_model(model1001);
+    case Deliveries: return solve_by_model(model1002);
+    case Storage: return solve_by_model(model1003);
+    case Reactions: return solve_by_model(model1004);
+    case ConstrainedPipelines: return solve_by_model(model1006);
+    case Rovers:
       // With durations, the model only adds something where rovers have to recharge.
-      if (Brel.durative_actions && Brel.domain_subclass == 0) return solve_generically(problem_path);
-      return solve_by_model(model1005, problem_path);
+      return Brel.durative_actions && Brel.domain_subclass == 0 ? solve_generically() : solve_by_model(model1005);
 
-    default: fail("no strategy for domain class %d\n", static_cast<int>(Brel.domain_class));
+    default: return solve_generically();
   }
 }
 
@@ -61,7 +112,8 @@ void dorskDistributedSearch(const std::string& domain_path, const std::string& p
   set_up_search();
   std::string result_path = problem_path;
   results_dir_path(result_path);
-  solve_by_class(result_path);
+  const PlanWriter& writer = solve_by_class(result_path);
+  output_plan(writer, esp_solution, result_path);
 }
 
 }  // namespace korvex

@@ -9,7 +9,6 @@
 #include "numsearch/hooks.h"
 #include "numsearch/search.h"
 #include "numsearch/settings.h"
-#include "numsearch/successor.h"
 #include "partition/generic/incremental_planning.h"
 #include "pddl/domain_queries.h"
 #include "plans/joined_plan.h"
@@ -69,12 +68,6 @@ void use_settings(const SearchSettings& settings) {
   max_hc_iter = settings.hill_climbing_budget;
 }
 
-bool solve_goals(std::span<const int> facts, std::span<const NumericCondition> bounds) {
-  dis_gflogic_goal.assign(facts.begin(), facts.end());
-  dis_gfnumeric_goal.assign(bounds.begin(), bounds.end());
-  return solve_subproblem();
-}
-
 bool solve_incrementally(std::vector<int> facts, std::vector<NumericCondition> bounds, int best_first_budget) {
   saved_dis_gflogic_goal = std::move(facts);
   saved_dis_gfnumeric_goal = std::move(bounds);
@@ -88,21 +81,6 @@ bool solve_saved_goals_incrementally(int best_first_budget) {
   const bool solved = subgoal_inc_planning(kClimbBudget, best_first_budget);
   dis_known_iga_list.clear();
   return solved;
-}
-
-bool take_step(int op) {
-  static dis_State next;
-  if (!dis_result_to_dest0(next, dis_ginitial_state, op)) return false;
-  std::swap(dis_ginitial_state, next);
-  esp_solution.push_back({op});
-  return true;
-}
-
-Progress Progress::now() { return {esp_solution, dis_ginitial_state}; }
-
-void Progress::restore() const {
-  esp_solution = plan;
-  dis_ginitial_state = state;
 }
 
 double cost_so_far() {

@@ -6,12 +6,10 @@
 #pragma once
 
 #include <limits>
-#include <span>
 #include <vector>
 
 #include "numfront/state.h"
 #include "partition/bridge.h"
-#include "pddl/ground_task.h"
 #include "pddl/parse_tree.h"
 
 namespace korvex {
@@ -39,28 +37,12 @@ constexpr SearchSettings best_first_only(int budget) { return {BridgeOption::Bes
 // Like all settings of the search, these stay in force.
 void use_settings(const SearchSettings& settings);
 
-// One sub-search for these goals. On success it extends the joined plan and moves the start state.
-bool solve_goals(std::span<const int> facts, std::span<const NumericCondition> bounds = {});
-inline bool solve_goal(int fact) { return solve_goals({&fact, 1}); }
-
 // Makes these the saved goals and plans for one more of them at a time.
 bool solve_incrementally(std::vector<int> facts, std::vector<NumericCondition> bounds = {},
                          int best_first_budget = kLargeBudget);
 
 // The same for the saved goals as they are.
 bool solve_saved_goals_incrementally(int best_first_budget = kLargeBudget);
-
-// Applies an operator to the start state and appends it to the joined plan, if it is applicable.
-bool take_step(int op);
-
-// The joined plan and the start state at one moment, to return to later.
-struct Progress {
-  Plan plan;
-  dis_State state;
-
-  static Progress now();
-  void restore() const;
-};
 
 // What the joined plan costs so far, its makespan aside. Brings the markers and violation counts
 // of the start state up to date, for which the plan must lead from `S0` to that state.

@@ -4,10 +4,10 @@
 
 #include "models/frame.h"
 #include "models/models.h"
-#include "models/task_reading.h"
 #include "numsearch/heuristic.h"
 #include "numsearch/hooks.h"
 #include "partition/goal_prefixes.h"
+#include "partition/task_reading.h"
 #include "pddl/domain_queries.h"
 #include "support/brel.h"
 #include "support/scoped_value.h"
@@ -46,7 +46,6 @@ float deadline_of(int goal) {
 }
 
 void solve1006cp() {
-  std::ranges::stable_sort(saved_dis_gflogic_goal, {}, deadline_of);
   model_hooks.evaluate_combine_qet = evaluate_combine_qet;
   solve_saved_goals_incrementally();
 }
@@ -75,6 +74,8 @@ bool has_constrained_pipeline_structure(const ParsedTask& task) {
 }
 
 void model1006() {
+  std::ranges::stable_sort(saved_dis_gflogic_goal, {}, deadline_of);
+
   return Brel.preferences && Brel.constraints && Brel.durative_actions ? solve1006cp() : solve1006tc();
 }
 

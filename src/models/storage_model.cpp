@@ -6,11 +6,11 @@
 
 #include "models/frame.h"
 #include "models/models.h"
-#include "models/task_reading.h"
 #include "numsearch/analysis/accompany_groups.h"
 #include "numsearch/analysis/invariants.h"
 #include "numsearch/analysis/transition_graphs.h"
 #include "partition/generic/state_groups.h"
+#include "partition/task_reading.h"
 #include "pddl/domain_queries.h"
 #include "pddl/grounding/name_tables.h"
 #include "support/brel.h"

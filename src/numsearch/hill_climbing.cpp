@@ -85,6 +85,8 @@ class LoopFreePlan {
 
 class HillClimbing {
  public:
+  explicit HillClimbing(int max_evaluations) : evaluations_left_(max_evaluations) {}
+
   bool run() {
     const Moves first_moves = SymmLagrangian ? Moves::All : Moves::Helpful;
     h_ = SymmLagrangian ? dis_get_1P(current_) : evaluate(current_, Moves::Helpful);
@@ -147,6 +149,7 @@ class HillClimbing {
   // Says how the step ends, if it does so here.
   std::optional<StepEnd> visit_successor(int father, int op, Moves moves) {
     dis_gmax_search_depth = std::max(dis_gmax_search_depth, tree_.depth_of(father) + 1);
+    if (evaluations_left_-- == 0) return StepEnd::OverBudget;
     const int h = evaluate(successor_, moves);
     if (h < h_) {
       plan_.dis_extract_plan_fragment(tree_, tree_.add(father, op));
@@ -164,6 +167,7 @@ class HillClimbing {
 
   dis_State current_ = dis_ginitial_state;
   int h_ = 0;
+  int evaluations_left_;
   LoopFreePlan plan_{current_};
 
   // The step under way.
@@ -179,9 +183,9 @@ class HillClimbing {
 
 }  // namespace
 
-bool dis_do_enforced_hill_climbing() {
+bool dis_do_enforced_hill_climbing(int max_evaluations) {
   if (Brel.derived_predicates) DP_fixpoint_state(dis_ginitial_state);
-  return HillClimbing().run();
+  return HillClimbing(max_evaluations).run();
 }
 
 }  // namespace korvex

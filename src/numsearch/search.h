@@ -3,6 +3,7 @@
 // A state is a goal state when its heuristic value is 0.
 #pragma once
 
+#include <limits>
 #include <vector>
 
 #include "numfront/state.h"
@@ -19,8 +20,8 @@ inline dis_State dis_dorsk_sol;
 inline int dis_gmax_search_depth = 0;
 
 // Moves from state to better state, each found by breadth-first search over the helpful operators,
-// or failing that over all. Fast, but incomplete.
-bool dis_do_enforced_hill_climbing();
+// or failing that over all. Fast, but incomplete. It also fails after `max_evaluations` in all.
+bool dis_do_enforced_hill_climbing(int max_evaluations = std::numeric_limits<int>::max());
 
 // Weighted best-first search over all applicable operators.
 bool dis_do_best_first_search();

@@ -6,12 +6,16 @@
 #include <utility>
 
 #include "numfront/connectivity.h"
+#include "numsearch/derived_facts.h"
 #include "numsearch/heuristic.h"
+#include "numsearch/hooks.h"
 #include "numsearch/search.h"
+#include "numsearch/successor.h"
 #include "plans/joined_plan.h"
 #include "support/brel.h"
 #include "support/child_process.h"
 #include "support/containers.h"
+#include "support/cpu_clock.h"
 #include "support/fatal.h"
 
 namespace korvex {
@@ -19,6 +23,8 @@ namespace {
 
 constexpr int kNoPlan = -1;
 constexpr double kLongestCpuLimit = 1e9;
+constexpr int kShortDistance = 25;  // steps of a relaxed plan
+constexpr int kShortClimb = 200;    // evaluations
 
 bool all_below(const std::vector<int>& numbers, int bound) {
   return std::ranges::all_of(numbers, [&](int number) { return number >= 0 && number < bound; });
@@ -65,11 +71,27 @@ std::optional<long> child_cpu_limit() {
   return static_cast<long>(std::min<double>(Brel.max_cputime - Brel.child_cpu_time + 1, kLongestCpuLimit));
 }
 
+[[noreturn]] void end_out_of_time() { end_run(ExitStatus::Finished, "Max cpu time exceeded\n"); }
+
 void account_for(const ChildEnd& child) {
   Brel.child_cpu_time = static_cast<float>(Brel.child_cpu_time + child.cpu_seconds);
-  if (Brel.max_cputime > 0 && Brel.child_cpu_time > Brel.max_cputime) {
-    end_run(ExitStatus::Finished, "Max cpu time exceeded\n");
-  }
+  if (Brel.max_cputime > 0 && Brel.child_cpu_time > Brel.max_cputime) end_out_of_time();
+}
+
+// Many subproblems are dead ends or a few steps long, and a process costs more than a few hundred
+// evaluations. A climb that succeeds on a small budget has found just what it would find on a larger
+// one, and leaves no trace in the tables, so these need no child. Nothing when one is needed.
+std::optional<bool> settle_on_the_spot() {
+  // The other searches do not start from the value that is computed here.
+  if (bridge_option != BridgeOption::HillClimbingFirst || model_hooks.evaluate_combine_qet) return std::nullopt;
+  if (cpu_limit_exceeded()) end_out_of_time();
+  dis_gplan_ops.clear();
+  if (Brel.derived_predicates) DP_fixpoint_state(dis_ginitial_state);
+  const int distance = dis_get_1P(dis_ginitial_state);
+  if (distance == kDeadEnd) return false;
+  if (distance == 0) dis_dorsk_sol = dis_ginitial_state;
+  if (distance == 0 || (distance <= kShortDistance && dis_do_enforced_hill_climbing(kShortClimb))) return true;
+  return std::nullopt;
 }
 
 }  // namespace
@@ -99,7 +121,31 @@ bool run_selected_search() {
          dis_do_best_first_search();
 }
 
-bool dis_dorsk_bridge() { return search_in_child(run_selected_search); }
+bool dis_dorsk_bridge() {
+  const std::optional<bool> settled = settle_on_the_spot();
+  return settled ? *settled : search_in_child(run_selected_search);
+}
+
+bool take_step(int op) {
+  static dis_State next;
+  if (!dis_result_to_dest0(next, dis_ginitial_state, op)) return false;
+  std::swap(dis_ginitial_state, next);
+  esp_solution.push_back({op});
+  return true;
+}
+
+Progress Progress::now() { return {esp_solution, dis_ginitial_state}; }
+
+void Progress::restore() const {
+  esp_solution = plan;
+  dis_ginitial_state = state;
+}
+
+bool solve_goals(std::span<const int> facts, std::span<const NumericCondition> bounds) {
+  dis_gflogic_goal.assign(facts.begin(), facts.end());
+  dis_gfnumeric_goal.assign(bounds.begin(), bounds.end());
+  return solve_and_advance();
+}
 
 bool solve_and_advance() {
   if (!dis_dorsk_bridge()) return false;

@@ -1,9 +1,13 @@
-// The bridges to the numeric search. Each call searches in a child process, so that nothing but a
+// The bridges to the numeric search. A search of any size runs in a child process, so that nothing but a
 // plan and an end state comes back. The caller sets the start, the goals, the known goals and the
 // budgets beforehand, and afterwards decides what becomes of the plan.
 #pragma once
 
 #include <functional>
+#include <span>
+
+#include "numfront/state.h"
+#include "pddl/ground_task.h"
 
 namespace korvex {
 
@@ -26,5 +30,21 @@ bool run_selected_search();
 // `dis_dorsk_bridge`, and on success appends the plan to `esp_solution` and moves the start to the
 // end state.
 bool solve_and_advance();
+
+// One sub-search for these goals. On success it extends the joined plan and moves the start state.
+bool solve_goals(std::span<const int> facts, std::span<const NumericCondition> bounds = {});
+inline bool solve_goal(int fact) { return solve_goals({&fact, 1}); }
+
+// Applies an operator to the start state and appends it to the joined plan, if it is applicable.
+bool take_step(int op);
+
+// The joined plan and the start state at one moment, to return to later.
+struct Progress {
+  Plan plan;
+  dis_State state;
+
+  static Progress now();
+  void restore() const;
+};
 
 }  // namespace korvex

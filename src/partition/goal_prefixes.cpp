@@ -1,8 +1,11 @@
 #include "partition/goal_prefixes.h"
 
+#include <algorithm>
+
 #include "numfront/state.h"
 #include "numsearch/search.h"
 #include "numsearch/settings.h"
+#include "partition/bridge.h"
 #include "partition/generic/incremental_planning.h"
 #include "plans/joined_plan.h"
 
@@ -23,6 +26,12 @@ void start_afresh(int hill_climbing_budget) {
 
 }  // namespace
 
+bool has_compiled_rules(const ParsedTask& task) {
+  return std::ranges::any_of(task.gloaded_ops, [](const PlOperator& op) {
+    return op.params.empty() && std::ranges::any_of(op.effects.sons, &PlNode::is_quantifier);
+  });
+}
+
 void dorsk_subgoal() {
   start_afresh(kHillClimbingBudget);
   solve_logic_prefixes();
@@ -35,7 +44,7 @@ void dorsk_subgoal_reverse() {
   for (auto goal = goals.rbegin(); goal != goals.rend(); ++goal) {
     dis_gflogic_goal.push_back(*goal);
     dis_known_iga_list.assign(goal.base(), goals.end());  // those taken before
-    solve_subproblem();
+    solve_and_advance();
   }
   solve_numeric_prefixes();
 }

@@ -3,7 +3,12 @@
 // Each leaves the joined plan in `esp_solution` and the start state at that plan's end.
 #pragma once
 
+#include "pddl/parse_tree.h"
+
 namespace korvex {
+
+// Whether derived predicates were compiled into an action without parameters that applies all rules.
+bool has_compiled_rules(const ParsedTask& task);
 
 // Takes the saved goals from first to last.
 void dorsk_subgoal();

@@ -18,11 +18,12 @@ bool has_leaf(const PlNode& effect, Connective kind, NamePattern name) {
   }
 }
 
-}  // namespace
-
-bool declares_type(const ParsedTask& task, NamePattern type) {
-  return std::ranges::any_of(task.gparse_types, type, &TypedName::name);
+bool is_conjunction_of_atoms(const PlNode& formula) {
+  return formula.is(Connective::Atom) || formula.is(Connective::True) ||
+         (formula.is(Connective::And) && std::ranges::all_of(formula.sons, is_conjunction_of_atoms));
 }
+
+}  // namespace
 
 bool declares(std::span<const Declaration> declarations, NamePattern name, std::initializer_list<NamePattern> types) {
   const auto fits = [](NamePattern type, const TypedName& argument) { return type(argument.type_name()); };
@@ -59,6 +60,8 @@ bool is_static(const ParsedTask& task, NamePattern predicate) {
   return std::ranges::none_of(task.gloaded_ops,
                               [&](const PlOperator& op) { return deletes(op, predicate) || adds(op, predicate); });
 }
+
+bool has_plain_goal(const ParsedTask& task) { return is_conjunction_of_atoms(task.gorig_goal_facts); }
 
 bool has_timed_literals(const ParsedTask& task) { return Brel.timed_initial_literals || !task.gtils.empty(); }
 

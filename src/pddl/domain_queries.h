@@ -12,8 +12,6 @@ namespace korvex {
 
 inline constexpr NamePattern kAnyName{"*"};
 
-bool declares_type(const ParsedTask& task, NamePattern type);
-
 // Whether one of these predicates or functions has such a name and arguments of such types.
 bool declares(std::span<const Declaration> declarations, NamePattern name, std::initializer_list<NamePattern> types);
 
@@ -30,6 +28,9 @@ bool has_move(const ParsedTask& task, NamePattern predicate);
 
 // Whether no action adds or deletes such a predicate.
 bool is_static(const ParsedTask& task, NamePattern predicate);
+
+// Whether the goal is a conjunction of atoms.
+bool has_plain_goal(const ParsedTask& task);
 
 bool has_timed_literals(const ParsedTask& task);
 

@@ -27,7 +27,6 @@ inline constexpr PlanWriter dis_print_compact_modal3_Brel = output_solution;
 
 // The numeric strategies that do not schedule, for a joined plan and for that of a direct search.
 inline constexpr PlanWriter dis_print_indented_qetop_Brel{.spacing = Spacing::EndToEnd, .shows_metric = true};
-inline constexpr PlanWriter dis_print_indented_qetop_qetsol = dis_print_indented_qetop_Brel;
 
 // Observations with time windows.
 inline constexpr PlanWriter dis_print_sched_qetsol{.shows_metric = true};

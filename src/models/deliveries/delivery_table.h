@@ -5,7 +5,7 @@
 #include <optional>
 #include <vector>
 
-#include "models/task_reading.h"
+#include "partition/task_reading.h"
 
 namespace korvex::deliveries {
 

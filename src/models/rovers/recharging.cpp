@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "models/frame.h"
-#include "models/task_reading.h"
 #include "numfront/fluents.h"
 #include "numsearch/hooks.h"
 #include "numsearch/search.h"
+#include "partition/task_reading.h"
 #include "pddl/grounding/name_tables.h"
 #include "plans/joined_plan.h"
 #include "support/brel.h"

@@ -91,7 +91,7 @@ void solve_batch() {
   bridge_option = BridgeOption::HillClimbingFirst;
   max_bfs_iter = 0;
   max_hc_iter = kHillClimbingBudget;
-  if (!solve_subproblem()) subgoal_inc_planning(kHillClimbingBudget, kBestFirstBudget);
+  if (!solve_and_advance()) subgoal_inc_planning(kHillClimbingBudget, kBestFirstBudget);
 }
 
 }  // namespace

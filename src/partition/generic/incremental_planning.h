@@ -4,10 +4,6 @@
 
 namespace korvex {
 
-// `solve_and_advance`, but without a child when the start is a dead end or a step or two from the
-// goals. Many subproblems are, and a process costs far more than a few evaluations.
-bool solve_subproblem();
-
 // One sub-search for each prefix of the saved logic goals, or of the saved numeric goals, under the
 // settings as they stand. The goals of the other kind stay active. False when the last one fails.
 bool solve_logic_prefixes();

@@ -1,4 +1,4 @@
-// How the domain models read the ground task, and how they hide facts from a sub-search.
+// How strategies and domain models read the ground task, and how they hide facts from a sub-search.
 #pragma once
 
 #include <functional>

@@ -1,4 +1,4 @@
-#include "models/task_reading.h"
+#include "partition/task_reading.h"
 
 #include <algorithm>
 #include <charconv>
