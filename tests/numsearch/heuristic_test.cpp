@@ -167,6 +167,7 @@ class RandomTask {
       Effect effect{.PC = some_facts(1 + below(3)), .A = some_facts(1), .duration = amount()};
       if (op > 0 && below(2) == 0) effect.PC = dis_gef_conn[below(op)].PC;
       if (op > 0 && below(2) == 0) push_unique(effect.PC, below(kFacts));
+      if (op % 3 == 0) effect.PC = {0, 1, 2 + op % 2, 4 + below(kFacts - 4)};
       if (numeric && below(5) == 0) effect.f_PC = {at_least(below(kFluents), 3 * amount())};
       if (numeric && below(5) == 0) effect.AS = {by(below(kFluents), amount())};
       if (seed % 4 == 0 && below(2) == 0) std::swap(effect.IN, effect.AS);

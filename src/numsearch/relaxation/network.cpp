@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "numsearch/relaxation/joins.h"
 #include "numsearch/search_tables.h"
 #include "support/containers.h"
 
@@ -84,6 +85,15 @@ float least_value_meeting(const NumericCondition& condition) {
   return strict ? std::nextafter(condition.c, std::numeric_limits<float>::infinity()) : condition.c;
 }
 
+// For each number below `end`, the lists that hold it.
+FlatLists<int> inverted(const FlatLists<int>& lists, int end) {
+  FlatLists<int>::Entries entries;
+  for (int list = 0; list < lists.size(); ++list) {
+    for (const int number : lists[list]) entries.emplace_back(number, list);
+  }
+  return {end, entries};
+}
+
 class NetworkBuilder {
  public:
   NetworkBuilder(const Selection& selection, bool share_triggers)
@@ -93,10 +103,11 @@ class NetworkBuilder {
     network_.trigger_of.assign(dis_gef_conn.size(), Network::kIdleTrigger);
     network_.effect_of = {-1};
     network_.num_conditions = {1};
+    preconditions_.push_back({});
     for (int ef = 0; ef < size_of(dis_gef_conn); ++ef) {
       if (selection_.effects[ef]) add_effect(ef);
     }
-    network_.needers = {size_of(dis_gft_conn), needers_};
+    add_fact_conditions();
     network_.adds = {network_.num_triggers(), adds_};
     network_.increases = {network_.num_triggers(), increases_};
     network_.assigns = {network_.num_triggers(), assigns_};
@@ -129,11 +140,23 @@ class NetworkBuilder {
       if (shared != trigger) return shared;
     }
     network_.effect_of.push_back(ef);
-    network_.num_conditions.push_back(size_of(facts) + size_of(bounds));
+    network_.num_conditions.push_back(size_of(bounds));
     if (facts.empty() && bounds.empty()) network_.unconditional.push_back(trigger);
-    for (const int fact : facts) needers_.emplace_back(fact, trigger);
+    preconditions_.push_back(facts);
     for (const NumericCondition& bound : bounds) thresholds_[bound.fl].push_back({least_value_meeting(bound), trigger});
     return trigger;
+  }
+
+  void add_fact_conditions() {
+    const int num_facts = size_of(dis_gft_conn);
+    const auto [joins, conditions] =
+        share_triggers_ ? factor_out_joins(preconditions_, num_facts) : Factoring{{}, std::move(preconditions_)};
+    for (int trigger = 0; trigger < conditions.size(); ++trigger) {
+      network_.num_conditions[trigger] += size_of(conditions[trigger]);
+    }
+    for (int join = 0; join < joins.size(); ++join) network_.join_sizes.push_back(size_of(joins[join]));
+    network_.needers = inverted(conditions, num_facts + joins.size());
+    network_.joins_of = inverted(joins, num_facts);
   }
 
   void add_fluents() {
@@ -151,7 +174,7 @@ class NetworkBuilder {
   const bool share_triggers_;
   Network network_;
   KeyTable by_preconditions_;
-  FlatLists<int>::Entries needers_;
+  FlatLists<int> preconditions_;  // by trigger
   FlatLists<int>::Entries adds_;
   FlatLists<NumericUpdate>::Entries increases_;
   FlatLists<NumericUpdate>::Entries assigns_;

@@ -4,7 +4,7 @@
 // whole network has one trigger for each effect and serves any goal. A focused network serves one
 // set of goals, gives the same relaxed plans, and is often several times smaller: it leaves out the
 // effects, facts and fluents that those goals do not depend on, and where the order of firing cannot
-// matter, effects with equal preconditions share a trigger.
+// matter, effects with equal preconditions share a trigger and common preconditions become joins.
 #pragma once
 
 #include <span>
@@ -26,7 +26,10 @@ struct Network {
   static constexpr int kIdleTrigger = 0;
 
   std::vector<int> trigger_of;  // by effect
-  FlatLists<int> needers;       // by fact: the triggers that wait for it, ascending
+  FlatLists<int> needers;       // by fact, then by join: the triggers that wait for it, ascending
+
+  std::vector<int> join_sizes;
+  FlatLists<int> joins_of;  // by fact
 
   // By trigger.
   std::vector<int> effect_of;  // the first, if it has several

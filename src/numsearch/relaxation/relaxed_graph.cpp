@@ -14,6 +14,18 @@ namespace {
 // towards a huge bound must not fill the memory.
 constexpr int kMaxLayers = 10 * kMaxPlanLength;
 
+// Counts each arrival off for all that wait for it. Writes those that then miss nothing to
+// `complete`, and returns their end.
+int* count_off(std::span<const int> arrivals, const FlatLists<int>& waiting, int* missing, int* complete) {
+  for (const int arrival : arrivals) {
+    for (const int waiter : waiting[arrival]) {
+      *complete = waiter;
+      complete += --missing[waiter] == 0;
+    }
+  }
+  return complete;
+}
+
 }  // namespace
 
 RelaxedGraph::RelaxedGraph(Network network)
@@ -24,7 +36,8 @@ RelaxedGraph::RelaxedGraph(Network network)
       missing_(network_.num_conditions),
       fact_levels_(dis_gft_conn.size(), kUnreached),
       facts_(dis_gft_conn.size() + 1),
-      fired_(network_.num_triggers() + 1) {}
+      fired_(network_.num_triggers() + 1),
+      new_joins_(network_.join_sizes.size() + 1) {}
 
 bool RelaxedGraph::dis_build_fixpoint(const dis_State& state) {
   if (dis_initialize_fixpoint(state)) return true;
@@ -57,6 +70,7 @@ bool RelaxedGraph::dis_initialize_fixpoint(const dis_State& state) {
   if (timed_) times_.start(state.F);
   if (goals_reached()) return true;
   std::ranges::copy(network_.num_conditions, missing_.begin());
+  join_missing_ = network_.join_sizes;
   return false;
 }
 
@@ -78,13 +92,9 @@ bool RelaxedGraph::stagnates() const {
 std::span<const int> RelaxedGraph::fire_triggers() {
   int* const missing = missing_.data();
   int* const first = fired_.data() + num_fired_;
-  int* next = first;
-  for (const int fact : std::span(facts_.data() + num_older_facts_, facts_.data() + num_facts_)) {
-    for (const int trigger : network_.needers[fact]) {
-      *next = trigger;
-      next += --missing[trigger] == 0;
-    }
-  }
+  const std::span<const int> facts(facts_.data() + num_older_facts_, facts_.data() + num_facts_);
+  int* next = count_off(facts, network_.needers, missing, first);
+  if (!network_.join_sizes.empty()) next = fire_through_joins(facts, next);
   if (top_ == 0) next = std::ranges::copy(network_.unconditional, next).out;
   if (numeric_) next = fluents_.release_triggers(missing, next);
   if (timed_) next = drop_late_triggers(first, next);
@@ -93,6 +103,14 @@ std::span<const int> RelaxedGraph::fire_triggers() {
   num_fired_ = static_cast<int>(next - fired_.data());
   if (top_ == 0) num_first_triggers_ = num_fired_;
   return {first, next};
+}
+
+int* RelaxedGraph::fire_through_joins(std::span<const int> facts, int* fired) {
+  const std::span joins(new_joins_.data(),
+                        count_off(facts, network_.joins_of, join_missing_.data(), new_joins_.data()));
+  const int num_facts = size_of(fact_levels_);
+  for (int& join : joins) join += num_facts;
+  return count_off(joins, network_.needers, missing_.data(), fired);
 }
 
 int* RelaxedGraph::drop_late_triggers(int* first, int* last) {

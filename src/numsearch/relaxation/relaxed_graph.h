@@ -48,6 +48,7 @@ class RelaxedGraph {
   bool goals_reached();
   bool stagnates() const;
   std::span<const int> fire_triggers();
+  int* fire_through_joins(std::span<const int> facts, int* fired);
   int* drop_late_triggers(int* first, int* last);
   void add_layer(std::span<const int> triggers);
 
@@ -62,11 +63,13 @@ class RelaxedGraph {
   // layer. One copy thus resets both.
   std::vector<int> missing_;
   std::vector<int> fact_levels_;
+  std::vector<int> join_missing_;
 
-  // Both lists are in order of arrival. They have a spare place at the end, because the loops that
+  // These lists are in order of arrival. They have a spare place at the end, because the loops that
   // fill them write each candidate first and then decide, without a branch, whether it stays.
   std::vector<int> facts_;
   std::vector<int> fired_;
+  std::vector<int> new_joins_;  // those that the top layer completes
   int num_facts_ = 0;
   int num_older_facts_ = 0;  // those that arrived below the top layer
   int num_fired_ = 0;
