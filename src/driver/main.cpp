@@ -10,6 +10,7 @@
 #include "support/brel.h"
 #include "support/cpu_clock.h"
 #include "support/fatal.h"
+#include "support/heap.h"
 #include "support/options.h"
 
 namespace korvex {
@@ -43,6 +44,7 @@ void read_options(std::span<const char* const> words) {
 
 int main(int argc, char** argv) {
   using namespace korvex;
+  prefer_huge_pages();
   so_signal_management();
   read_options({argv, argv + argc});
   glob_start_time = process_time();

@@ -1,7 +1,5 @@
 #include "driver/numeric_front_end.h"
 
-#include <malloc.h>
-
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -23,6 +21,7 @@
 #include "support/brel.h"
 #include "support/cpu_clock.h"
 #include "support/fatal.h"
+#include "support/heap.h"
 #include "support/options.h"
 
 namespace korvex {
@@ -68,7 +67,7 @@ void ground_task() {
 // operators' formulas are most of them; later stages read only names and parameters.
 void release_operator_bodies() {
   for (Operator& op : goperators) release(op.preconds, op.effects);
-  malloc_trim(0);
+  release_free_pages();
 }
 
 // A problem that another program prepared may say on its first line how long that took, as in
