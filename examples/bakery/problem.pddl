@@ -1,8 +1,8 @@
-; Two trays, two ovens and one van: rye for the market, rolls for the station.
+; Two trays, one oven and one van: rye for the market, rolls for the station.
 (define (problem morning-round)
   (:domain bakery)
-  (:objects rye rolls - tray  stone steam - oven  van - van  market station - place)
-  (:init (empty rye) (empty rolls) (free stone) (free steam) (parked van bakehouse) (= (flour) 5)
+  (:objects rye rolls - tray  oven - oven  van - van  market station - place)
+  (:init (empty rye) (empty rolls) (free oven) (parked van bakehouse) (= (flour) 5)
          (road bakehouse market) (= (distance bakehouse market) 10)
          (road market bakehouse) (= (distance market bakehouse) 10)
          (road market station) (= (distance market station) 7)
