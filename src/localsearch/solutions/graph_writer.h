@@ -1,0 +1,18 @@
+// Writes the plan that the action graph holds. Called by the local search for each solution, and by
+// the partitioned searches once their joined plan is rebuilt and repaired.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace korvex {
+
+// Whether the graph holds no inconsistency, and a plan that passes the plan check.
+bool holds_valid_plan();
+
+// Returns the name of the plan file. When the graph holds no valid plan, says that none was found
+// and writes nothing. `seconds` is for the header.
+std::optional<std::string> store_adapted_temporal_plan(std::string_view problem_path, double seconds);
+
+}  // namespace korvex
