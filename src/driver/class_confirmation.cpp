@@ -6,6 +6,7 @@
 #include "partition/call_setup.h"
 #include "partition/goal_prefixes.h"
 #include "partition/observations/observation_strategies.h"
+#include "partition/pipelines/pipeline_strategies.h"
 #include "partition/ring_joins.h"
 #include "partition/settlements.h"
 #include "pddl/parse_tree.h"
@@ -17,6 +18,10 @@ namespace {
 bool has_structure_of(DomainClass domain_class, const ParsedTask& task) {
   if (has_domain_model(domain_class) && !suits_a_model(task)) return false;
   switch (domain_class) {
+    case DomainClass::RingStations:
+    case DomainClass::RingDiners: return has_ground_ring_structure(task);
+    case DomainClass::Pipelines: return has_pipeline_structure(task);
+    case DomainClass::GroundSwitching: return has_ground_switches(task);
     case DomainClass::Settlements: return has_settlement_structure(task);
     case DomainClass::Observations: return has_observation_structure(task);
     case DomainClass::ObservationsTimeline: return has_observation_structure(task) && has_delivery_timeline(task);

@@ -1,6 +1,7 @@
 #include <cstdio>
 
 #include "driver/first_road_reports.h"
+#include "driver/first_road_strategies.h"
 #include "driver/roads.h"
 #include "frontend/connectivity.h"
 #include "frontend/effect_views.h"
@@ -165,7 +166,7 @@ void take_first_road() {
   switch (Brel.search_mode) {
     case SearchMode::Local: fail("\nThe local search is not available yet.\n");
     case SearchMode::BestFirst: search_best_first(); break;
-    case SearchMode::Partitioned: fail("\nThe partitioned search of this road is not available yet.\n");
+    case SearchMode::Partitioned: return DistributeSearch();
   }
   report_end(start, goal);
 }

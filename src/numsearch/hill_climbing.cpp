@@ -55,14 +55,10 @@ class LoopFreePlan {
       fragment_.emplace_back(tree.op_of(node), key);
     }
 
-    const int first = size_of(dis_gplan_ops);
-    check_plan_length(first + size_of(fragment_));
+    check_plan_length(size_of(dis_gplan_ops) + size_of(fragment_));
     for (; !fragment_.empty(); fragment_.pop_back()) {
       dis_gplan_ops.push_back(fragment_.back().first);
       visit(fragment_.back().second);
-    }
-    if (Brel.domain_class == DomainClass::Pipelines && Brel.timed_initial_literals && timing_hooks.schedule_fragment) {
-      timing_hooks.schedule_fragment(first);
     }
   }
 

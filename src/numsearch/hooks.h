@@ -30,10 +30,6 @@ struct TimingHooks {
 
   // While the whole goal of a pipeline task is solved.
   Interval (*find_ef_tif)(int ef) = nullptr;
-
-  // In pipeline tasks with timed initial literals, after hill-climbing has extended
-  // `dis_gplan_ops` from this position on.
-  void (*schedule_fragment)(int first) = nullptr;
 };
 
 // All three have to be installed before `SymmLagrangian` is set.

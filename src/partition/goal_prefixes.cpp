@@ -7,7 +7,9 @@
 #include "numsearch/settings.h"
 #include "partition/bridge.h"
 #include "partition/generic/incremental_planning.h"
+#include "pddl/domain_queries.h"
 #include "plans/joined_plan.h"
+#include "support/containers.h"
 
 namespace korvex {
 namespace {
@@ -30,6 +32,21 @@ bool has_compiled_rules(const ParsedTask& task) {
   return std::ranges::any_of(task.gloaded_ops, [](const PlOperator& op) {
     return op.params.empty() && std::ranges::any_of(op.effects.sons, &PlNode::is_quantifier);
   });
+}
+
+bool has_ground_switches(const ParsedTask& task) {
+  constexpr NamePattern kWait{"WAIT*"};
+  constexpr NamePattern kClosed{"CLOSED*"};
+  return find_action(task, kWait, 0) && !is_static(task, kClosed);
+}
+
+void subgoal_DORSK() {
+  const std::span<const int> goals = saved_dis_gflogic_goal;
+  for (size_t taken = 1; taken <= goals.size(); ++taken) {
+    if (contains(dis_ginitial_state.F, goals[taken - 1])) continue;
+    dis_known_iga_list.assign(goals.begin() + static_cast<int>(taken), goals.end());
+    solve_goals(goals.first(taken));
+  }
 }
 
 void dorsk_subgoal() {

@@ -1,4 +1,4 @@
-// The plainest strategies of the numeric road: one more goal for each sub-search, with no batches
+// The plainest strategies: one more goal for each sub-search, with no batches
 // and no verification. Several classes use them, under the `bridge_option` that their driver sets.
 // Each leaves the joined plan in `esp_solution` and the start state at that plan's end.
 #pragma once
@@ -9,6 +9,12 @@ namespace korvex {
 
 // Whether derived predicates were compiled into an action without parameters that applies all rules.
 bool has_compiled_rules(const ParsedTask& task);
+
+// Whether a fully grounded domain opens and closes switches, and waits for breakers to trip.
+bool has_ground_switches(const ParsedTask& task);
+
+// For the first road: passes over a goal that holds when its turn comes, and keeps the caller's budgets.
+void subgoal_DORSK();
 
 // Takes the saved goals from first to last.
 void dorsk_subgoal();

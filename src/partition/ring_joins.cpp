@@ -17,6 +17,7 @@
 namespace korvex {
 namespace {
 
+constexpr NamePattern kBlocked{"BLOCK*"};
 constexpr int kHillClimbingBudget = 10000;
 constexpr int kBestFirstBudget = 30000;
 
@@ -77,8 +78,11 @@ void join_stations(const Rows& rows) {
 
 }  // namespace
 
+bool has_ground_ring_structure(const ParsedTask& task) {
+  return declares(task.gparse_predicates, kBlocked, {}) && has_plain_goal(task);
+}
+
 bool has_numeric_protocol_structure(const ParsedTask& task) {
-  constexpr NamePattern kBlocked{"BLOCK*"};
   return Brel.fluents && !Brel.durative_actions && !has_timed_literals(task) && has_plain_goal(task) &&
          declares(task.gparse_predicates, kBlocked, {kAnyName}) && !is_static(task, kBlocked);
 }

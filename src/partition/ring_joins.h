@@ -9,6 +9,9 @@
 
 namespace korvex {
 
+// Whether processes can be blocked in a fully grounded domain.
+bool has_ground_ring_structure(const ParsedTask& task);
+
 // Whether each goal blocks one process, and queues are kept in fluents.
 bool has_numeric_protocol_structure(const ParsedTask& task);
 

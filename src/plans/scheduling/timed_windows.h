@@ -24,7 +24,7 @@ void add_window(TimedFactWindow window);
 // The time of the literal that a timed-literal operator stands for.
 double literal_time(int op);
 
-// Fills the table from the numeric side's literals.
+// Fills the table from the literals' effects; on the first road, once its graph has been converted.
 void init_timed_initial();
 
 // The first and the last time at which an effect of the numeric side can start.
