@@ -31,6 +31,7 @@ constexpr int kStepTraceLevel = 447;
 
 constexpr int kHillClimbingBudget = 10000;
 constexpr int kFallbackBudget = 10;  // of best-first search, where a strategy does not raise it
+constexpr int kOnlySearchBudget = 30000;
 constexpr int kWholeGoalBudget = 1000000;
 
 void trace_step(const char* text) {
@@ -78,6 +79,7 @@ const PlanWriter& solve_switching() {
   }
   dis_red_space = true;
   bridge_option = BridgeOption::BestFirstOnly;
+  max_bfs_iter = kOnlySearchBudget;
   subgoal_DORSK();
   return store_sequential_plan;
 }

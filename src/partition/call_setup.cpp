@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "numfront/state.h"
 #include "numsearch/heuristic.h"
 #include "partition/goal_prefixes.h"
 #include "partition/timeline.h"
@@ -11,7 +10,6 @@
 #include "plans/scheduling/timed_windows.h"
 #include "support/containers.h"
 #include "support/fatal.h"
-#include "support/scoped_value.h"
 
 namespace korvex {
 namespace {
@@ -38,17 +36,16 @@ bool has_call_setup_structure(const ParsedTask& task) {
 }
 
 void set_up_calls() {
-  if (init_timed_wrapper()) {
-    dis_hide_last_operators(kTimelineLength);
-  } else {
+  const Plan timeline = init_timed_wrapper() ? timeline_steps(kTimelineLength) : Plan();
+  if (timeline.empty()) {
     init_timed_initial();
+  } else {
+    assume_timeline(timeline);
+    dis_hide_last_operators(kTimelineLength);
   }
-  {
-    const ScopedValue start(dis_ginitial_state);
-    dorsk_subgoal();
-  }
-  if (!dis_fl_pred_PERT()) end_without_plan();
-  if (dis_isw) append(esp_solution, timeline_steps(kTimelineLength));
+  dorsk_subgoal();
+  if (!dis_fl_pred_PERT(timeline)) end_without_plan();
+  append(esp_solution, timeline);
 }
 
 }  // namespace korvex

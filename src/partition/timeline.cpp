@@ -20,4 +20,11 @@ Plan timeline_steps(int length) {
   return steps;
 }
 
+void assume_timeline(const Plan& timeline) {
+  for (const int fact : first_effect(timeline.front().op).A) push_unique(dis_ginitial_state.F, fact);
+  for (const PlanStep& step : timeline) {
+    std::erase_if(saved_dis_gflogic_goal, [&](int goal) { return contains(first_effect(step.op).A, goal); });
+  }
+}
+
 }  // namespace korvex

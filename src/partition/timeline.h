@@ -10,4 +10,7 @@ namespace korvex {
 // The wrapper and the chain, in the order of their times; `length` counts them all.
 Plan timeline_steps(int length);
 
+// Lets the search take the wrapper's start for granted, and spares it the timeline's own goal.
+void assume_timeline(const Plan& timeline);
+
 }  // namespace korvex

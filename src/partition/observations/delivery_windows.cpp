@@ -62,14 +62,6 @@ std::vector<Window> windows_of_timeline(std::span<const PlanStep> chain) {
   return windows;
 }
 
-// Lets the search take the wrapper's start for granted, and spares it the timeline's own goal.
-void assume_timeline(const Plan& timeline) {
-  for (const int fact : first_effect(timeline.front().op).A) push_unique(dis_ginitial_state.F, fact);
-  for (const PlanStep& step : timeline) {
-    std::erase_if(saved_dis_gflogic_goal, [&](int goal) { return contains(first_effect(step.op).A, goal); });
-  }
-}
-
 // Replaces each goal to send an image by the goal to take it. Gives the former by the latter.
 std::map<int, int> short_prune_subgoals() {
   std::map<int, int> sent_by_taken;

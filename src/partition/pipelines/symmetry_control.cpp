@@ -135,7 +135,10 @@ std::optional<int> value_inside_pipe(int batch, int goal_group) {
 int symm_constraint_eval(const dis_State& state, int goal) {
   const int penalty = network.SymmCompart ? kTankPenalty : kPenalty;
   positions.read(state);
-  const auto holds = [](int fact) { return positions.group_of(ft_arg(fact, 0)) == network.find_symm_group(fact); };
+  const auto holds = [&](int fact) {
+    const int group = network.find_symm_group(fact);
+    return group == kNone ? contains(state.F, fact) : positions.group_of(ft_arg(fact, 0)) == group;
+  };
   if (!std::ranges::all_of(gsolved_state, holds)) return penalty;
   if (holds(goal)) return 0;
 

@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <ranges>
 
+#include "frontend/reduction.h"
 #include "numsearch/settings.h"
 #include "partition/bridge.h"
 #include "partition/pipelines/network.h"
@@ -30,6 +31,7 @@ void for_each_neighbour(int group, auto visit) {
 
 // The area that the goal's batch has to reach next on a shortest way, or `kNone`.
 int symm_goal_eval(int goal) {
+  if (network.find_symm_group(goal) == kNone) return kNone;
   Positions positions;
   positions.read(dis_ginitial_state);
   std::vector<int> queue;
@@ -77,19 +79,21 @@ bool pass_over_goals() {
   return true;
 }
 
+// A goal places a batch, or asks that no push be left half done. It is True until the problem is read.
+bool is_pipeline_goal(const PlNode* goal) {
+  if (!goal->is(Connective::Atom)) return goal->is(Connective::True);
+  return goal->atom.size() == 3 ? kLocation(goal->atom.front()) : goal->atom.size() == 2 && kMode(goal->atom.front());
+}
+
 }  // namespace
 
 bool has_pipeline_structure(const ParsedTask& task) {
   const auto relates_two = [&](NamePattern name) {
     return declares(task.gparse_predicates, name, {kAnyName, kAnyName});
   };
-  const auto places_a_batch = [](const PlNode& goal) { return kLocation(goal.atom.front()) && goal.atom.size() == 3; };
-  const PlNode& goal = task.gorig_goal_facts;
-  const auto is_placing = [&](const PlNode& node) { return node.is(Connective::Atom) && places_a_batch(node); };
   return std::ranges::all_of(std::array{kLocation, kFirst, kFollow, kProduct, kMayTouch}, relates_two) &&
          declares(task.gparse_predicates, kConnect, {kAnyName, kAnyName, kAnyName}) && has_move(task, kFirst) &&
-         task.gloaded_dps.empty() && has_plain_goal(task) &&
-         (goal.is(Connective::Atom) ? is_placing(goal) : std::ranges::all_of(goal.sons, is_placing));
+         task.gloaded_dps.empty() && std::ranges::all_of(conjuncts_of(task.gorig_goal_facts), is_pipeline_goal);
 }
 
 bool symmetry_subgoal_DORSK() {

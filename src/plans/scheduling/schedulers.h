@@ -24,8 +24,9 @@ std::optional<int> myPERT(std::span<PlanStep> steps, int first = 0);
 // Times `esp_solution` by fact dependencies and shared numeric preconditions.
 void dis_PERT_Brel();
 
-// Times `esp_solution` by simulation from `dis_ginitial_state`, starting every step as soon as its
-// resources are free, and drops its timed-literal steps. False when some step can never start.
-bool dis_fl_pred_PERT();
+// Times `esp_solution` by simulation from the task's initial state, starting every step as soon as
+// its resources are free and its windows open, and drops its timed-literal steps. The first step of
+// a timeline acts at its start, the others at their ends. False when some step can never start.
+bool dis_fl_pred_PERT(const Plan& timeline = {});
 
 }  // namespace korvex

@@ -15,18 +15,18 @@
 namespace korvex {
 namespace {
 
-// A call-setup action books each resource at its start and frees it at its end, so its increases
-// alternate between these two parts.
-enum class Part { Start = 0, End = 1 };
+// A call-setup action books each resource at its start and frees it at its end. Every condition is a
+// lower bound, so what lowers a fluent is the booking.
+enum class Part { Start, End };
 
 // An update that reads or changes a fluent without a value is left out.
 void apply_action(dis_State& state, const dis_EfConn& effect, Part part) {
   const dis_State before = state;
-  for (int i = static_cast<int>(part); i < size_of(effect.IN); i += 2) {
-    const NumericUpdate& increase = effect.IN[i];
+  for (const NumericUpdate& increase : effect.IN) {
     float base = 0;
     const bool has_base = increase.fl_ == kNoFluent || dis_determine_source_val(before, increase.fl_, base);
-    if (has_base && before.f_D[increase.fl]) state.f_V[increase.fl] += base + increase.c;
+    const Part when = base + increase.c < 0 ? Part::Start : Part::End;
+    if (when == part && has_base && before.f_D[increase.fl]) state.f_V[increase.fl] += base + increase.c;
   }
   if (part == Part::Start) return;
   std::erase_if(state.F, [&](int fact) { return contains(effect.D, fact); });
@@ -44,17 +44,21 @@ EventQueue timed_literal_events() {
   return queue;
 }
 
-bool can_start(const dis_State& state, int op) { return !gop_conn[op].E.empty() && is_applicable(state, gop_conn[op].E[0]); }
+bool can_start(const dis_State& state, int op) {
+  return !gop_conn[op].E.empty() && is_applicable(state, gop_conn[op].E[0]);
+}
 
 }  // namespace
 
-bool dis_fl_pred_PERT() {
+bool dis_fl_pred_PERT(const Plan& timeline) {
   std::erase_if(esp_solution, [](const PlanStep& step) { return gop_conn[step.op].is_timed_literal(); });
   std::vector<PlanStep*> waiting;
   for (PlanStep& step : esp_solution) waiting.push_back(&step);
 
   EventQueue queue = timed_literal_events();
-  dis_State state = dis_ginitial_state;
+  for (const PlanStep& step : timeline)
+    queue.emplace(&step == &timeline.front() ? 0 : step.end(), &first_effect(step.op));
+  dis_State state = saved_start_state;
   double clock = 0;
   int started = 0;
   for (;;) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <map>
+#include <ranges>
 #include <span>
 
 #include "frontend/connectivity.h"
@@ -124,8 +125,7 @@ void init_timed_initial() {
 
 bool init_timed_wrapper() {
   clear_windows();
-  dis_isw = has_timeline();
-  if (!dis_isw) return false;
+  if (!has_timeline()) return false;
 
   push_unique(dis_ginitial_state.F, first_effect(timeline_operator(0)).A[0]);
   double clock = 0;
@@ -133,8 +133,9 @@ bool init_timed_wrapper() {
     const dis_EfConn& gap = first_effect(timeline_operator(place));
     const double opens = clock + gap.duration;
     clock = opens + first_effect(timeline_operator(place + 1)).duration;
-    push_unique(dis_ginitial_state.F, gap.A[1]);
-    add_window({gap.A[1], {{opens, clock}}});
+    const int fact = std::ranges::max(std::views::reverse(gap.A), {}, ft_arity);  // the other is the chain's own flag
+    push_unique(dis_ginitial_state.F, fact);
+    add_window({fact, {{opens, clock}}});
   }
   return true;
 }

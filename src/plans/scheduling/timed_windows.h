@@ -40,10 +40,9 @@ Interval find_ef_tif(int ef);
 // Call-setup tasks may have their windows compiled into a timeline: the last five operators, which
 // run back to back and open and close one fact after another.
 inline constexpr int kTimelineLength = 5;
-inline bool dis_isw = false;
 
-// Recognises such a timeline, turns it into windows and initial facts, and sets and returns
-// `dis_isw`. The caller keeps the timeline's operators out of the search.
+// Recognises such a timeline, turns it into windows and initial facts, and says whether
+// there is one. The caller keeps the timeline's operators out of the search.
 bool init_timed_wrapper();
 
 }  // namespace korvex
