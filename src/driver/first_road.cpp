@@ -13,9 +13,12 @@
 #include "frontend/reduction.h"
 #include "frontend/road_limits.h"
 #include "frontend/state.h"
+#include "localsearch/estimates/reachability.h"
 #include "localsearch/graph/action_graph.h"
 #include "localsearch/mutex/mutex.h"
 #include "localsearch/numeric/numeric_actions.h"
+#include "localsearch/search/local_search.h"
+#include "localsearch/solutions/plan_actions.h"
 #include "localsearch/trace/task_dumps.h"
 #include "pddl/adl_form.h"
 #include "pddl/grounding/initial_state.h"
@@ -92,6 +95,7 @@ void describe_numeric_actions() {
 
 void compute_mutexes() {
   report_mutex_start("FACTS");
+  allocate_reachability_information_data();
   calc_mutex(ginitial_state);
   if (!are_goal_reachable_and_non_mutex()) {
     end_run(ExitStatus::Finished,
@@ -118,6 +122,7 @@ void compute_mutexes() {
 void prepare_action_graph() {
   // Pipelines need the mutual exclusions to schedule, but get no goal agenda and no final repair.
   if (Brel.domain_class == DomainClass::Pipelines) ComputeMutex = false;
+  if (!gcmd_line.plan_file_name.empty()) load_pddl2_plan(gcmd_line.path + gcmd_line.plan_file_name);
   remove_unappliable_actions();
   create_action_graph();
   report_preprocessing();
@@ -164,7 +169,7 @@ void take_first_road() {
   const State goal = ggoal_state;
   Brel.search_mode = chosen_search_mode();
   switch (Brel.search_mode) {
-    case SearchMode::Local: fail("\nThe local search is not available yet.\n");
+    case SearchMode::Local: LocalSearch(start, goal); break;
     case SearchMode::BestFirst: search_best_first(); break;
     case SearchMode::Partitioned: return DistributeSearch();
   }

@@ -86,19 +86,24 @@ void set_lvals_and_rvals() {
   }
 }
 
-std::vector<int> create_neighborhood_for_compvar(int comparison, std::span<const float> values) {
-  const int var = std::abs(comparison);
+std::vector<int> actions_that_raise(int var) {
   BitRow neighb_actions = make_bit_row(size_of(gef_conn));
   mark_candidates(var, true, neighb_actions);
+  std::vector<int> actions;
+  for_each_bit(neighb_actions, [&](int action) { actions.push_back(action); });
+  return actions;
+}
 
+std::vector<int> create_neighborhood_for_compvar(int comparison, std::span<const float> values) {
+  const int var = std::abs(comparison);
   const CompositeNumVar& entry = gcomp_var[var];
   const bool left_must_fall = entry.op == NumOp::Less || entry.op == NumOp::LessEqual;
   std::vector<int> repairs;
   if (!is_comparison(entry.op)) return repairs;
-  for_each_bit(neighb_actions, [&](int action) {
+  for (const int action : actions_that_raise(var)) {
     const float change = change_of_difference(entry, action, values);
     if ((left_must_fall ? -change : change) > kLeastProgress) repairs.push_back(action);
-  });
+  }
   return repairs;
 }
 

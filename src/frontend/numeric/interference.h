@@ -22,4 +22,7 @@ void set_lvals_and_rvals();
 // the composite variables have `values`. The sign of `comparison` is ignored.
 std::vector<int> create_neighborhood_for_compvar(int comparison, std::span<const float> values);
 
+// The actions, in ascending order, whose effects may make the value of an expression grow.
+std::vector<int> actions_that_raise(int var);
+
 }  // namespace korvex

@@ -11,6 +11,9 @@ namespace korvex {
 // Whether the graph holds no inconsistency, and a plan that passes the plan check.
 bool holds_valid_plan();
 
+// For a search that gives up but lets the run go on to its closing report.
+void report_no_plan();
+
 // Returns the name of the plan file. When the graph holds no valid plan, says that none was found
 // and writes nothing. `seconds` is for the header.
 std::optional<std::string> store_adapted_temporal_plan(std::string_view problem_path, double seconds);

@@ -1,0 +1,88 @@
+#include "localsearch/solutions/graph_writer.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "localsearch/graph/inconsistencies.h"
+#include "localsearch/graph/timing.h"
+#include "localsearch/solutions/fixed_events.h"
+#include "plans/plan_file.h"
+#include "plans/validator.h"
+
+namespace korvex {
+namespace {
+
+constexpr PlanWriter kGraphWriter{.always_to_file = true, .answer_channel = Channel::Output};
+
+// The start of a timeline that no action of the plan encloses.
+constexpr double kLoneTimelineStart = 0.01;
+
+// Dependent steps may touch in the graph. Each step is written later than all below it by this much.
+double offset_of(int rank) { return (rank + 1) * kSeparation; }
+
+// Time windows that are compiled into a domain are a chain of actions without arguments. The last
+// operator encloses them and lasts exactly as long as they do together.
+bool is_timeline_link(int op) {
+  return Brel.domain_class == DomainClass::TaxiingTimeline && op < size_of(gop_conn) - 1 && ef_arity(op) == 0 &&
+         is_written_operator(op);
+}
+
+double timeline_start() {
+  const Plan plan = retime_plan();
+  const auto enclosing = std::ranges::find(plan, size_of(gop_conn) - 1, &PlanStep::op);
+  if (enclosing == plan.end()) return kLoneTimelineStart;
+  return enclosing->time + offset_of(static_cast<int>(enclosing - plan.begin()));
+}
+
+Plan timeline_steps() {
+  Plan timeline;
+  for (int op = size_of(gop_conn) - 1; op >= 0; --op) {
+    if (!is_timeline_link(op)) continue;
+    const double start = timeline.empty() ? timeline_start() : timeline.back().end();
+    timeline.push_back({op, start, rounded(gef_conn[op].duration, 3)});
+  }
+  return timeline;
+}
+
+// The graph's steps in level order, then the timeline.
+Plan schedule_graph() {
+  const Plan timeline = timeline_steps();
+  FixedEvents events(timeline, vectlevel.front()->fact_vect);
+  Plan plan;
+  retime_plan([&](const PlanStep& step, int rank) {
+    if (!is_written_operator(step.op) || is_timeline_link(step.op)) return step.time;
+    PlanStep written = {step.op, step.time + offset_of(rank), step.duration};
+    const bool encloses_timeline = !timeline.empty() && step.op == size_of(gop_conn) - 1;
+    if (!encloses_timeline) written.time = events.first_free_start(written);
+    events.note_step(written);
+    plan.push_back(written);
+    return std::max(step.time, written.time - offset_of(rank));
+  });
+  append(plan, timeline);
+  return plan;
+}
+
+std::optional<CheckedPlan> checked_graph_plan() {
+  check_num_prec();
+  if (count_inconsistencies() != 0) return std::nullopt;
+  return checked_plan(kGraphWriter, schedule_graph());
+}
+
+}  // namespace
+
+void report_no_plan() { std::puts("\nNo plan found."); }
+
+bool holds_valid_plan() { return checked_graph_plan().has_value(); }
+
+std::optional<std::string> store_adapted_temporal_plan(std::string_view problem_path, double seconds) {
+  const std::optional<CheckedPlan> plan = checked_graph_plan();
+  if (!plan) {
+    report_no_plan();
+    return std::nullopt;
+  }
+  const std::string file_name = write_plan(kGraphWriter, *plan, problem_path, seconds);
+  validate_if_asked({"-v", "-t", "0.002"}, file_name);
+  return file_name;
+}
+
+}  // namespace korvex
