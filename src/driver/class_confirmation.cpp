@@ -7,6 +7,7 @@
 #include "models/models.h"
 #include "partition/call_setup.h"
 #include "partition/goal_prefixes.h"
+#include "partition/intermediate/taxiing.h"
 #include "partition/observations/observation_strategies.h"
 #include "partition/pipelines/pipeline_strategies.h"
 #include "partition/ring_joins.h"
@@ -17,6 +18,9 @@
 namespace korvex {
 namespace {
 
+// The searches that the options can choose instead read no structure.
+bool options_replace_strategy() { return Brel.search_mode != SearchMode::Partitioned || asks_for_best_first_only(); }
+
 bool has_structure_of(DomainClass domain_class, const ParsedTask& task) {
   if (has_domain_model(domain_class) && !suits_a_model(task)) return false;
   switch (domain_class) {
@@ -24,6 +28,8 @@ bool has_structure_of(DomainClass domain_class, const ParsedTask& task) {
     case DomainClass::RingDiners: return has_ground_ring_structure(task);
     case DomainClass::Pipelines: return has_pipeline_structure(task);
     case DomainClass::GroundSwitching: return has_ground_switches(task);
+    case DomainClass::Taxiing: return options_replace_strategy() || has_taxiing_structure(task);
+    case DomainClass::TaxiingTimeline: return options_replace_strategy() || has_taxiing_timeline_structure(task);
     case DomainClass::Settlements: return has_settlement_structure(task);
     case DomainClass::Observations: return has_observation_structure(task);
     case DomainClass::ObservationsTimeline: return has_observation_structure(task) && has_delivery_timeline(task);

@@ -20,6 +20,8 @@
 #include "localsearch/search/local_search.h"
 #include "localsearch/solutions/plan_actions.h"
 #include "localsearch/trace/task_dumps.h"
+#include "partition/goal_by_goal/goal_by_goal_search.h"
+#include "partition/intermediate/goal_agenda.h"
 #include "pddl/adl_form.h"
 #include "pddl/grounding/initial_state.h"
 #include "pddl/grounding/templates.h"
@@ -123,6 +125,10 @@ void prepare_action_graph() {
   // Pipelines need the mutual exclusions to schedule, but get no goal agenda and no final repair.
   if (Brel.domain_class == DomainClass::Pipelines) ComputeMutex = false;
   if (!gcmd_line.plan_file_name.empty()) load_pddl2_plan(gcmd_line.path + gcmd_line.plan_file_name);
+  if (ComputeMutex) {
+    modify_ft_ef_mutex();
+    compute_goal_agenda();
+  }
   remove_unappliable_actions();
   create_action_graph();
   report_preprocessing();
@@ -169,7 +175,10 @@ void take_first_road() {
   const State goal = ggoal_state;
   Brel.search_mode = chosen_search_mode();
   switch (Brel.search_mode) {
-    case SearchMode::Local: LocalSearch(start, goal); break;
+    case SearchMode::Local:
+      partitioned_local_search = espLocalSearch;
+      LocalSearch(start, goal);
+      break;
     case SearchMode::BestFirst: search_best_first(); break;
     case SearchMode::Partitioned: return DistributeSearch();
   }

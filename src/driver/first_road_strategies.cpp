@@ -10,6 +10,7 @@
 #include "partition/bridge.h"
 #include "partition/first_road_bridge.h"
 #include "partition/goal_prefixes.h"
+#include "partition/intermediate/taxiing.h"
 #include "partition/pipelines/pipeline_strategies.h"
 #include "partition/ring_joins.h"
 #include "partition/whole_task.h"
@@ -115,7 +116,7 @@ const PlanWriter& solve_by_class() {
 void DistributeSearch() {
   set_up_search();
   if (Brel.domain_class == DomainClass::Taxiing || Brel.domain_class == DomainClass::TaxiingTimeline) {
-    end_without_plan();
+    return solve_taxiing();
   }
   set_up_numeric_search();
   const PlanWriter& writer = solve_by_class();

@@ -12,7 +12,8 @@ namespace korvex {
 FactGraph::FactGraph() : facts_(gft_conn.size()), effects_(gef_conn.size()) {
   for (int ef = 0; ef < size_of(gef_conn); ++ef) {
     effects_[ef].num_pcs = size_of(gef_conn[ef].pcs_start);
-    if (effects_[ef].num_pcs == 0) l0P_E_.push_back(ef);
+    const bool does_nothing = gef_conn[ef].adds_end.empty() && gef_conn[ef].dels_end.empty();
+    if (effects_[ef].num_pcs == 0 && !does_nothing) l0P_E_.push_back(ef);
   }
 }
 

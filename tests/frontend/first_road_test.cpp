@@ -139,7 +139,7 @@ TEST(FirstRoad, TakesOnlyWhatItCanSolveSoundly) {
     const char* what;
     Task task;
     DomainClass expected = DomainClass::General;
-    SearchMode mode = SearchMode::Partitioned;
+    SearchMode mode = SearchMode::BestFirst;
   } cases[] = {
       {"plain", kKiln, DomainClass::Taxiing},
       {"numeric condition", needs_fuel},

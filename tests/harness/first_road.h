@@ -21,7 +21,9 @@ inline DomainClass classify(const Task& task) {
   return Brel.domain_class;
 }
 
+// As for `-local`, which takes any task with the signature of taxiing.
 inline void load_first_road(const Task& task) {
+  Brel.search_mode = SearchMode::Local;
   ASSERT_TRUE(takes_first_road(classify(task)));
   prepare_first_road();
 }

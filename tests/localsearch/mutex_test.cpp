@@ -66,13 +66,13 @@ TEST(Mutex, ActionsInterfereThroughFactsAndFluentsInEitherOrder) {
 TEST(Mutex, GoalsThatTheFixpointRulesOutEndTheRun) {
   Task task = strips_canal();
   task.problem = replaced(task.problem, "(above ada) (logged bea)", "(inside ada) (inside bea)");
-  const Outcome outcome = solve(task);
+  const Outcome outcome = solve(task, {"-local"});
   EXPECT_TRUE(EndsWithoutPlan(outcome, 0, "Mutex Goals: INSIDE("));
   EXPECT_THAT(outcome.out, HasSubstr("The problem is unsolvable"));
 
   task.domain = replaced(task.domain, "(and (inside ?b) (high))", "(and (inside ?b) (vacant))");
   task.problem = strips_canal().problem;
-  EXPECT_TRUE(EndsWithoutPlan(solve(task), 0, "Goal unreachable"));
+  EXPECT_TRUE(EndsWithoutPlan(solve(task, {"-local"}), 0, "Goal unreachable"));
 }
 
 }  // namespace

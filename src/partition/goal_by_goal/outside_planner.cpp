@@ -137,7 +137,7 @@ void send_state(const State& state) {
 void sendNumericInfo() {
   send_item(size_of(gfullnum_initial));
   for (const Fluent& fluent : gfullnum_initial) {
-    if (fluent.function < 0) continue;
+    if (fluent.function <= kFirstRoadTotalTimeFunction) continue;  // built in
     std::string name = gfunctions[fluent.function].name;
     for (int i = 0; i < gfunctions[fluent.function].arity(); ++i) name += " " + gconstants[fluent.args[i]];
     send_name(name);
