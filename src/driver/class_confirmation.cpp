@@ -51,8 +51,12 @@ bool has_structure_of(DomainClass domain_class, const ParsedTask& task) {
 
 void confirm_domain_class() {
   const bool fits_road = !takes_first_road(Brel.domain_class) || is_within_first_road(gparsed);
-  if (fits_road && has_structure_of(Brel.domain_class, gparsed)) return;
-  if (traces_at(1)) std::printf("\nThe task only resembles class %d.\n", static_cast<int>(Brel.domain_class));
+  const bool confirmed = fits_road && has_structure_of(Brel.domain_class, gparsed);
+  if (traces_at(1)) {
+    std::printf("\nThe task %s class %d.\n", confirmed ? "is of" : "only resembles",
+                static_cast<int>(Brel.domain_class));
+  }
+  if (confirmed) return;
   Brel.domain_class = DomainClass::General;
   Brel.domain_subclass = 0;
 }

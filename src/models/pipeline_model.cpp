@@ -6,9 +6,14 @@
 #include "models/models.h"
 #include "numsearch/heuristic.h"
 #include "numsearch/hooks.h"
+#include "numsearch/settings.h"
 #include "partition/goal_prefixes.h"
+#include "partition/pipelines/network.h"
 #include "partition/task_reading.h"
 #include "pddl/domain_queries.h"
+#include "plans/joined_plan.h"
+#include "plans/plan_writers.h"
+#include "plans/scheduling/schedulers.h"
 #include "support/brel.h"
 #include "support/scoped_value.h"
 
@@ -46,14 +51,28 @@ float deadline_of(int goal) {
 }
 
 void solve1006cp() {
+  std::ranges::stable_sort(saved_dis_gflogic_goal, {}, deadline_of);
   model_hooks.evaluate_combine_qet = evaluate_combine_qet;
   solve_saved_goals_incrementally();
 }
 
+bool keeps_hard_constraints() {
+  Plan schedule = esp_solution;
+  myPERT(schedule);
+  return checked_plan(dis_print_compact_Brel, schedule).has_value();
+}
+
 // Best-first search steers by the relaxed plan alone, so the combined value has no part in this.
+// Goal prefixes know nothing of deadlines; only a timed search for all goals at once minds them.
 void solve1006tc() {
+  const Progress start = Progress::now();
   bridge_option = BridgeOption::BestFirstOnly;
   dorsk_subgoal();
+  if (within_deadlines.empty() || keeps_hard_constraints()) return;
+  start.restore();
+  makespan_mode = true;
+  use_settings(best_first_only(kLargeBudget));
+  solve_goals(saved_dis_gflogic_goal, saved_dis_gfnumeric_goal);
 }
 
 // The front end takes such a duration for (/ 2 speed) in an action with "IT" in its name, as in
@@ -69,13 +88,11 @@ bool lasts_inversely_to_speed(const PlOperator& op) {
 }  // namespace
 
 bool has_constrained_pipeline_structure(const ParsedTask& task) {
-  constexpr NamePattern kFirstInPipe{"FIRST*"};
-  return has_move(task, kFirstInPipe) && std::ranges::all_of(task.gloaded_ops, lasts_inversely_to_speed);
+  return has_move(task, pipelines::kFirst) && has_move(task, pipelines::kLocation) &&
+         std::ranges::all_of(task.gloaded_ops, lasts_inversely_to_speed);
 }
 
 void model1006() {
-  std::ranges::stable_sort(saved_dis_gflogic_goal, {}, deadline_of);
-
   return Brel.preferences && Brel.constraints && Brel.durative_actions ? solve1006cp() : solve1006tc();
 }
 

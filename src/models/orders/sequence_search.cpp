@@ -28,6 +28,7 @@ class BranchAndBound {
         sharing_(orders_, orders_),
         started_(orders_ + 1, orders_),
         shipped_(orders_) {
+    for (int order = 0; order < orders_; ++order) set_bit(sharing_[order], order);
     for (const std::vector<int>& sharers : inclusions.orders_by_product()) {
       for (const int order : sharers) {
         for (const int other : sharers) set_bit(sharing_[order], other);
@@ -98,7 +99,7 @@ class BranchAndBound {
   const int orders_;
   int bound_;
   int num_nodes_ = 0;
-  BitMatrix sharing_;  // by order: the orders with which it shares a product
+  BitMatrix sharing_;  // by order: itself, and the orders with which it shares a product
   BitMatrix started_;  // by depth: the orders that are open or shipped
   std::vector<char> shipped_;
   Sequence sequence_;

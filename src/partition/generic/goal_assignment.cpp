@@ -30,8 +30,9 @@ bool holds_at_start(int fact) { return contains(dis_ginitial_state.F, fact); }
 bool conflicts(int condition, const Combination& combination) {
   if (is_negated_fact(condition)) return contains(combination, positive_fact(condition));
   const int group = state_group_of(condition);
-  return group != kNoGroup &&
-         std::ranges::any_of(combination, [&](int target) { return target != condition && state_group_of(target) == group; });
+  return group != kNoGroup && std::ranges::any_of(combination, [&](int target) {
+           return target != condition && state_group_of(target) == group;
+         });
 }
 
 // Whether `fact` is true at some point on the way from the start to `target`.
@@ -39,6 +40,7 @@ bool is_landmark_element(int fact, int target) {
   const int number = state_group_of(target);
   const TransitiveGraph& group = transitiveGraph[number];
   if (!is_chain(group)) return fact == target || holds_at_start(fact);
+  if (group.node_of(fact) < 0) return false;
 
   const std::vector<bool>& marks = reachable_nodes[number];
   const auto is_marked = [&](const TransitiveEdge& edge) { return edge.to < size_of(marks) && marks[edge.to]; };

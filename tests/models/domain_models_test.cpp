@@ -1,0 +1,151 @@
+// Each domain model from end to end, on a small task of its family.
+#include "harness/classified.h"
+
+namespace korvex::testing {
+namespace {
+
+Task with_problem(Task task, std::string_view from, std::string_view to) {
+  return {task.domain, replaced(task.problem, from, to)};
+}
+
+Task with_domain(Task task, std::string_view from, std::string_view to) {
+  return {replaced(task.domain, from, to), task.problem};
+}
+
+double metric_as(DomainClass domain_class, const Task& task) {
+  Outcome outcome;
+  EXPECT_TRUE(IsSolvedAs(domain_class, task, &outcome));
+  return outcome.judged("metric").value_or(-1);
+}
+
+TEST(CarrierModel, DealsTheGoalsOutAndReadsDurationsFromTheState) {
+  Outcome outcome;
+  ASSERT_TRUE(IsSolvedAs(DomainClass::Carriers, stored_task("haulers"), &outcome));
+  EXPECT_THAT(*outcome.plan, ::testing::AllOf(HasSubstr("(TIP RED"), HasSubstr("(TIP BLUE")));
+}
+
+TEST(CarrierModel, KeepsOrderingsAndSingleVisits) {
+  Task task = with_domain(stored_task("haulers"), ":fluents", ":fluents :constraints");
+  task = with_problem(with_problem(task, "(at blue yard)", ""), "(= (lot sand north) 3) (= (lot sand south) 4)",
+                      "(= (lot sand north) 0) (= (lot sand south) 7)");
+  for (const char* constraint :
+       {"(sometime-before (> (in-yard sand) 0) (>= (in-yard lime) 5))",
+        "(sometime-before (> (in-yard lime) 0) (>= (in-yard sand) 7))", "(at-most-once (at red south))"}) {
+    const Task constrained = with_problem(task, "(:metric", "(:constraints " + std::string(constraint) + ") (:metric");
+    EXPECT_TRUE(IsSolvedAs(DomainClass::Carriers, constrained)) << constraint;
+  }
+}
+
+TEST(OrderModel, CutsTheGraphWhenThereAreTooFewStacks) {
+  EXPECT_EQ(metric_as(DomainClass::OrderSequencing, stored_task("workshop")), 1);
+  EXPECT_EQ(metric_as(DomainClass::OrderSequencing, with_problem(stored_task("workshop"), "(involves o4 p5)", "")), 0);
+}
+
+TEST(OrderModel, NeedsNoNumbersInTheNames) {
+  Task task = stored_task("workshop");
+  for (const auto& [numbered, plain] : {std::pair{"o1", "oak"}, {"o3", "elm"}, {"p2", "leg"}, {"o4", "o4000000"}}) {
+    task = with_problem(task, numbered, plain);
+  }
+  EXPECT_EQ(metric_as(DomainClass::OrderSequencing, task), 1);
+}
+
+TEST(DeliveryModel, ServesTheEarliestDeadlineFirst) {
+  const Task task = stored_task("freight");
+  EXPECT_TRUE(IsSolvedAs(DomainClass::Deliveries, task));
+
+  Task soft = with_domain(task, ":adl", ":adl :preferences");
+  soft = with_problem(soft, "(deposited p1 farm t1)))",
+                      "(at-its-address p1 farm) (preference soon (deposited p1 farm t3))))"
+                      "(:metric minimize (is-violated soon))");
+  EXPECT_EQ(metric_as(DomainClass::Deliveries, soft), 0);
+}
+
+TEST(DeliveryModel, WritesNoPlanForDeadlinesThatExcludeEachOther) {
+  const Task task = with_problem(stored_task("freight"), "(at-its-address p2 mill)", "(deposited p2 mill t1)");
+  EXPECT_TRUE(EndsWithoutPlan(solve(task), 0, "No plan found."));
+}
+
+TEST(StorageModel, FindsRoomForEveryCrate) {
+  const Task task = stored_task("yard");
+  EXPECT_EQ(metric_as(DomainClass::Storage, task), 0);
+  EXPECT_EQ(metric_as(DomainClass::Storage, with_domain(task, ":preferences", ":preferences :constraints")), 0);
+}
+
+TEST(ReactionModel, ChoosesTheSubstancesThatPayMost) {
+  EXPECT_EQ(metric_as(DomainClass::Reactions, stored_task("laboratory")), 6 + 2);
+}
+
+TEST(ReactionModel, StillReachesAHardGoal) {
+  const Task task = with_problem(stored_task("laboratory"), "(preference p0b (ready soap))", "(ready soap)");
+  EXPECT_TRUE(IsSolvedAs(DomainClass::Reactions, with_problem(task, "(* 6 (is", "(* 1 (is")));
+}
+
+// Scouts that map waypoints. The padding brings the counts up to those of a rover domain.
+Task scouts(bool recharging, const std::string& problem_ending) {
+  std::string padding;
+  for (int i = 0; i < (recharging ? 22 : 21); ++i) padding += "(p" + std::to_string(i) + " ?w - waypoint)";
+  const auto action = [&](const std::string& name, const char* parameters, const char* duration, const char* needs,
+                          const char* at_start, const char* at_end) {
+    const std::string head = name + " :parameters (?r - rover " + parameters + ")";
+    if (!recharging)
+      return "(:action " + head + " :precondition (and " + needs + ") :effect (and " + at_start + at_end + "))";
+    return "(:durative-action " + head + " :duration (= ?duration " + duration + ") :condition (at start (and " +
+           needs + ")) :effect (and (at start (and " + at_start + ")) (at end " + at_end + ")))";
+  };
+  std::string actions = action(
+      "next", "?a ?b - waypoint", "5",
+      recharging ? "(at ?r ?a) (has_trail_to ?r ?a ?b) (>= (charge ?r) 8)" : "(at ?r ?a) (has_trail_to ?r ?a ?b)",
+      recharging ? "(not (at ?r ?a)) (decrease (charge ?r) 8)" : "(not (at ?r ?a)) (increase (wear) 10)", "(at ?r ?b)");
+  actions += action("map", "?w - waypoint", "2", "(at ?r ?w)", "(p0 ?w)", "(mapped ?w)");
+  actions += action("idle", "?a ?b ?c ?d ?e - waypoint", "1", "(p1 ?a)", "(p2 ?b)", "(p2 ?c)");
+  for (int i = 0; i < 6; ++i)
+    actions += action("idle" + std::to_string(i), "?w - waypoint", "1", "(p1 ?w)", "(p2 ?w)", "(p3 ?w)");
+  if (recharging) {
+    actions += action("refill", "?w - waypoint", "(/ (- 80 (charge ?r)) 7)",
+                      "(at ?r ?w) (is_sky ?w) (<= (charge ?r) 80)", "(p0 ?w)", "(assign (charge ?r) 80)");
+  }
+  const std::string requirement = recharging ? ":durative-actions" : ":preferences";
+  return {"(define (domain scouts) (:requirements :typing :fluents " + requirement + ") (:types rover waypoint)" +
+              "(:predicates (at ?r - rover ?w - waypoint) (has_trail_to ?r - rover ?a ?b - waypoint)"
+              " (mapped ?w - waypoint) (is_sky ?w - waypoint)" +
+              padding + ")" + "(:functions (charge ?r - rover) (wear)" + (recharging ? " (age ?r - rover))" : ")") +
+              actions + ")",
+          R"((define (problem ridge) (:domain scouts) (:objects one two - rover a b c d - waypoint)
+               (:init (at one a) (at two d) (is_sky a) (= (charge one) 20) (= (charge two) 0)
+                      (has_trail_to one a b) (has_trail_to one b a) (has_trail_to one b c) (has_trail_to one c b)
+                      (has_trail_to one c d) (has_trail_to one d c) (= (wear) 0)))" +
+              problem_ending + ")"};
+}
+
+TEST(RoverModel, RechargesBeforeItHasTo) {
+  // Mapping c on the charge at hand would leave the rover stranded there.
+  EXPECT_TRUE(IsSolvedAs(DomainClass::Rovers, scouts(true, "(:goal (and (mapped a) (mapped c)))")));
+}
+
+TEST(RoverModel, PursuesOnlyTheSoftGoalsThatPay) {
+  const Task task = scouts(false, R"((:goal (and (preference near (mapped b)) (preference far (mapped c))))
+                                     (:metric minimize (+ (wear) (* 25 (is-violated near)) (* 4 (is-violated far)))))");
+  EXPECT_EQ(metric_as(DomainClass::Rovers, task), 10 + 4);
+}
+
+TEST(PipelineModel, SolvesTheGoalUnderAnyMixOfRequirements) {
+  for (const char* requirements : {":typing :preferences", ":typing :constraints"}) {
+    EXPECT_TRUE(
+        IsSolvedAs(DomainClass::ConstrainedPipelines, with_domain(stored_task("canal"), ":typing", requirements)));
+  }
+}
+
+TEST(DomainModels, LeaveOtherStructuresAndTimedLiteralsToTheGeneralRoad) {
+  const auto renamed = [](const char* folder, const char* from, const char* to) {
+    return with_problem(with_domain(stored_task(folder), from, to), from, to);
+  };
+  EXPECT_TRUE(IsSolvedAsLookalikeOf(DomainClass::Carriers, with_domain(stored_task("haulers"), "buy-lot", "get-lot")));
+  EXPECT_TRUE(IsSolvedAsLookalikeOf(DomainClass::Carriers, with_problem(stored_task("haulers"), "(is-yard yard)",
+                                                                        "(is-yard yard) (at 3 (graded sand))")));
+  EXPECT_TRUE(IsSolvedAsLookalikeOf(DomainClass::Deliveries, renamed("freight", "location", "town")));
+  EXPECT_TRUE(IsSolvedAsLookalikeOf(DomainClass::Storage,
+                                    with_problem(renamed("yard", "(on ", "(upon "), "(preference dry", "(and")));
+}
+
+}  // namespace
+}  // namespace korvex::testing

@@ -1,0 +1,112 @@
+// The strategies of the first road from end to end.
+#include <regex>
+
+#include "harness/classified.h"
+
+namespace korvex::testing {
+namespace {
+
+Task canal_with_tanks() {
+  Task task = stored_task("canal");
+  task.domain =
+      replaced(task.domain, "(:predicates", "(:predicates (berth-for-cargo-in-a-basin ?s ?k - cargo ?a - basin)");
+  task.problem = replaced(task.problem, "(:init", "(:init (berth-for-cargo-in-a-basin coal coal sea)");
+  return task;
+}
+
+// Every action lasts 1, and a barge may only leave a canal while it is allowed to.
+Task canal_with_deadline(const std::string& deadline) {
+  Task task = stored_task("canal");
+  std::string& domain = task.domain;
+  domain = replaced(domain, ":typing", ":typing :durative-actions :timed-initial-literals");
+  domain = replaced(domain, "(:predicates", "(:predicates (allowed ?b - barge)");
+  const std::regex action(
+      R"(\(:action ([^:]*:parameters \([^)]*\))\s*:precondition ([^:]*):effect (\(and(?:\s*\((?:not \()?[^()]*\)?\))*?\))\)(?=\s*(\(:action|\)\s*$)))");
+  domain = std::regex_replace(
+      domain, action, "(:durative-action $1 :duration (= ?duration 1) :condition (at start $2) :effect (at end $3))");
+  domain = replaced(domain, "(front ?out ?c))\n", "(front ?out ?c) (allowed ?out))\n");
+  task.problem = replaced(
+      task.problem, "(:init",
+      "(:init (allowed b1) (allowed b2) (allowed b3) (allowed b4) (allowed b5) (allowed b6) (allowed b7) (at " +
+          deadline + " (not (allowed b1)))");
+  return task;
+}
+
+TEST(PipelineStrategies, MoveBatchesThroughLongAndShortPipes) {
+  EXPECT_TRUE(IsSolvedAs(DomainClass::Pipelines, stored_task("canal")));
+  EXPECT_TRUE(IsSolvedAs(DomainClass::Pipelines, canal_with_tanks()));
+}
+
+TEST(PipelineStrategies, MeetADeadlineOrWriteNoPlan) {
+  EXPECT_TRUE(IsSolvedAs(DomainClass::Pipelines, canal_with_deadline("9")));
+  EXPECT_TRUE(EndsWithoutPlan(solve(canal_with_deadline("3")), 0, ""));
+}
+
+TEST(PipelineStrategies, EndOnANetworkThatMakesNoSense) {
+  const Task task = stored_task("canal");
+  for (const auto& [from, to] : {std::pair{"(behind b5 b4)", "(behind b5 b4) (behind b4 b5)"},
+                                 {"(front b6 lock)", "(front b6 lock) (front b6 long)"},
+                                 {"(in b2 hill) (in b3 hill)", ""}}) {
+    const Outcome outcome = solve({task.domain, replaced(task.problem, from, to)}, {"-cputime", "5"});
+    EXPECT_TRUE(outcome.plan ? IsSolved(outcome) : EndsWithoutPlan(outcome, 0, "")) << to;
+  }
+}
+
+TEST(PipelineStrategies, LeaveOtherStructuresToTheGeneralRoad) {
+  const Task task = stored_task("canal");
+  EXPECT_TRUE(IsSolvedAsLookalikeOf(
+      DomainClass::Pipelines, {replaced(task.domain, "(in ", "(moored "), replaced(task.problem, "(in ", "(moored ")}));
+}
+
+// Diners in a ring, fully grounded. Each sits down, takes one fork, reaches for another and
+// is blocked. Names are padded to the lengths that tell the sub-classes apart.
+Task diners(int count, size_t shortest_name, size_t longest_name) {
+  std::string predicates, actions, start, goal;
+  for (int i = 0; i < count; ++i) {
+    const std::string me = std::to_string(i);
+    const auto add = [&](const std::string& verb, size_t length, const std::string& needs, const std::string& effects) {
+      std::string name = verb + me;
+      name.resize(length, '-');
+      actions +=
+          "(:action " + name + " :parameters () :precondition (and " + needs + ") :effect (and " + effects + "))";
+    };
+    add("sit", shortest_name, "(standing" + me + ")", "(not (standing" + me + ")) (seated" + me + ")");
+    add("take", longest_name, "(seated" + me + ") (lying" + me + ")", "(not (lying" + me + ")) (held" + me + ")");
+    add("reach", longest_name, "(held" + me + ")", "(reaching" + me + ")");
+    add("block", longest_name, "(reaching" + me + ")", "(blocked" + me + ")");
+    for (const char* fact : {"standing", "seated", "lying", "held", "reaching", "blocked"})
+      predicates += "(" + (fact + me) + ")";
+    start += "(standing" + me + ") (lying" + me + ")";
+    goal += "(blocked" + me + ")";
+  }
+  return {"(define (domain table) (:requirements :strips) (:predicates " + predicates + ")" + actions + ")",
+          "(define (problem dinner) (:domain table) (:init " + start + ") (:goal (and " + goal + ")))"};
+}
+
+TEST(RingStrategies, SolveByGoalPrefixesAndByWeaving) {
+  EXPECT_TRUE(IsSolvedAs(DomainClass::RingDiners, diners(3, 55, 80)));
+  EXPECT_TRUE(IsSolvedAs(DomainClass::RingStations, diners(3, 55, 94)));
+  for (const int count : {1, 2, 4}) EXPECT_TRUE(IsSolvedAs(DomainClass::RingDiners, diners(count, 38, 84))) << count;
+}
+
+TEST(RingStrategies, WriteNoPlanWhenThePatternDoesNotFit) {
+  EXPECT_TRUE(EndsWithoutPlan(solve(diners(2, 38, 107)), 0, "No plan found."));
+}
+
+TEST(GroundSwitching, IsSolvedWithAndWithoutRules) {
+  const std::string domain = R"(
+    (define (domain switches) (:requirements :strips REQUIREMENT) (:predicates (closed-a) (closed-b) (open-b) (lit))
+      LIGHT
+      (:action wait-for :parameters () :precondition (and (closed-a)) :effect (and (open-b)))
+      (:action close-it-b :parameters () :precondition (and (open-b)) :effect (and (closed-b) (not (open-b)))))";
+  const std::string problem = "(define (problem dark) (:domain switches) (:init (closed-a)) (:goal (and (lit))))";
+  for (const auto& [requirement, light] :
+       {std::pair{"", "(:action light-the-lamp :parameters () :precondition (and (closed-b)) :effect (and (lit)))"},
+        {":derived-predicates", "(:derived (lit) (and (closed-b)))"}}) {
+    const Task task = {replaced(replaced(domain, "REQUIREMENT", requirement), "LIGHT", light) + ")", problem};
+    EXPECT_TRUE(IsSolvedAs(DomainClass::GroundSwitching, task));
+  }
+}
+
+}  // namespace
+}  // namespace korvex::testing

@@ -1,0 +1,41 @@
+; Barges stand nose to tail in narrow canals. Sending one in at one end pushes another out at the other.
+(define (domain canal)
+  (:requirements :strips :typing)
+  (:types barge basin canal cargo)
+  (:predicates (in ?b - barge ?a - basin) (front ?b - barge ?c - canal) (rear ?b - barge ?c - canal)
+               (behind ?b ?ahead - barge) (channel ?upper ?lower - basin ?c - canal)
+               (laden-with ?b - barge ?k - cargo) (may-neighbour ?k ?l - cargo)
+               (single ?c - canal) (longer ?c - canal)
+               (steady ?c - canal) (going-down-in ?c - canal) (going-up-in ?c - canal))
+  (:action down-enter
+    :parameters (?c - canal ?new - barge ?upper ?lower - basin ?old - barge ?k ?l - cargo)
+    :precondition (and (steady ?c) (longer ?c) (channel ?upper ?lower ?c) (in ?new ?upper) (front ?old ?c)
+                       (laden-with ?new ?k) (laden-with ?old ?l) (may-neighbour ?k ?l))
+    :effect (and (not (steady ?c)) (going-down-in ?c) (not (in ?new ?upper))
+                 (not (front ?old ?c)) (front ?new ?c) (behind ?old ?new)))
+  (:action down-out
+    :parameters (?c - canal ?upper ?lower - basin ?out ?next - barge)
+    :precondition (and (going-down-in ?c) (channel ?upper ?lower ?c) (rear ?out ?c) (behind ?out ?next))
+    :effect (and (not (going-down-in ?c)) (steady ?c) (in ?out ?lower)
+                 (not (behind ?out ?next)) (not (rear ?out ?c)) (rear ?next ?c)))
+  (:action up-enters
+    :parameters (?c - canal ?new - barge ?upper ?lower - basin ?old - barge ?k ?l - cargo)
+    :precondition (and (steady ?c) (longer ?c) (channel ?upper ?lower ?c) (in ?new ?lower) (rear ?old ?c)
+                       (laden-with ?new ?k) (laden-with ?old ?l) (may-neighbour ?k ?l))
+    :effect (and (not (steady ?c)) (going-up-in ?c) (not (in ?new ?lower))
+                 (not (rear ?old ?c)) (rear ?new ?c) (behind ?new ?old)))
+  (:action up-exit
+    :parameters (?c - canal ?upper ?lower - basin ?out ?next - barge)
+    :precondition (and (going-up-in ?c) (channel ?upper ?lower ?c) (front ?out ?c) (behind ?next ?out))
+    :effect (and (not (going-up-in ?c)) (steady ?c) (in ?out ?upper)
+                 (not (behind ?next ?out)) (not (front ?out ?c)) (front ?next ?c)))
+  (:action down-single-lock
+    :parameters (?c - canal ?new - barge ?upper ?lower - basin ?out - barge)
+    :precondition (and (single ?c) (channel ?upper ?lower ?c) (in ?new ?upper) (front ?out ?c))
+    :effect (and (not (in ?new ?upper)) (in ?out ?lower) (not (front ?out ?c)) (not (rear ?out ?c))
+                 (front ?new ?c) (rear ?new ?c)))
+  (:action up-a-singlelock
+    :parameters (?c - canal ?new - barge ?upper ?lower - basin ?out - barge)
+    :precondition (and (single ?c) (channel ?upper ?lower ?c) (in ?new ?lower) (front ?out ?c))
+    :effect (and (not (in ?new ?lower)) (in ?out ?upper) (not (front ?out ?c)) (not (rear ?out ?c))
+                 (front ?new ?c) (rear ?new ?c))))

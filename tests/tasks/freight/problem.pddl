@@ -1,0 +1,7 @@
+(define (problem rush) (:domain freight)
+  (:objects van - truck p1 p2 p3 - packets shop mill farm - location b1 b2 - trunk-bay t0 t1 t2 t3 t4 - time)
+  (:init (at van shop) (free b1 van) (free b2 van) (at p1 shop) (at p2 shop) (at p3 farm) (clock t0)
+         (street shop mill) (street mill shop) (street shop farm) (street farm shop) (street mill farm)
+         (street farm mill) (tick t0 t1) (tick t1 t2) (tick t2 t3) (tick t3 t4)
+         (by t1 t1) (by t1 t2) (by t1 t3) (by t1 t4) (by t2 t2) (by t2 t3) (by t2 t4) (by t3 t3) (by t3 t4) (by t4 t4))
+  (:goal (and (at-its-address p3 shop) (at-its-address p2 mill) (deposited p1 farm t1))))

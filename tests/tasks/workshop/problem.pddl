@@ -1,0 +1,10 @@
+; Two pairs of orders, each pair with pieces of its own, and one piece that three orders want.
+(define (problem two-benches) (:domain workshop)
+  (:objects n0 n1 n2 - number o1 o2 o3 o4 - order p1 p2 p3 p4 p5 - product)
+  (:init (spare-places n2) (above n2 n1) (above n1 n0) (unopened o1) (unopened o2) (unopened o3) (unopened o4)
+         (involves o1 p1) (involves o3 p1) (involves o1 p2) (involves o3 p2)
+         (involves o2 p3) (involves o4 p3) (involves o2 p4) (involves o4 p4)
+         (involves o1 p5) (involves o3 p5) (involves o4 p5))
+  (:goal (and (forall (?o - order) (shipped ?o))
+              (forall (?o - order ?p - product) (preference whole (imply (involves ?o ?p) (delivered ?o ?p))))))
+  (:metric minimize (is-violated whole)))

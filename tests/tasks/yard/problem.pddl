@@ -1,0 +1,10 @@
+; The shed is one bay wide, so its far bay has to be filled first.
+(define (problem unload) (:domain yard)
+  (:objects near middle far w1 w2 - bay jib - crane x1 x2 - box flatbed - wagon barn - shed track - lane)
+  (:init (inside near barn) (inside middle barn) (inside far barn) (inside w1 flatbed) (inside w2 flatbed)
+         (contact near track) (contact w1 track) (contact w2 track)
+         (contact near middle) (contact middle near) (contact middle far) (contact far middle)
+         (empty near) (empty middle) (empty far) (at jib track) (idle jib)
+         (on x1 w1) (on x2 w2) (inside x1 flatbed) (inside x2 flatbed))
+  (:goal (and (idle jib) (forall (?x - box) (preference dry (exists (?s - shed) (inside ?x ?s))))))
+  (:metric minimize (* 3 (is-violated dry))))
