@@ -21,7 +21,7 @@ test-sanitize: packages
 	cmake --build --preset sanitize
 	ctest --preset sanitize -j $(JOBS)
 
-check-style:
+check-style: packages
 	scripts/install-packages clang-format
 	@clang-format --dry-run -Werror $(SOURCES)
 	scripts/check-includes
