@@ -206,6 +206,8 @@ class MoveEvaluation {
                    weights_.effect * effects_.counted_weight();
     // A maximum sees only one fact, so each further one counts for an action.
     if (Brel.heuristic != kSumEvaluation && num_unsatisfied_ > 1) weight += static_cast<float>(num_unsatisfied_ - 1);
+    // What was not looked at must not make the move seem cheap.
+    if (Hvar.stopped) raise_to(weight, Hvar.weight_facts_define_cost);
     return {weight, own.act_cost + conditions_.act_cost + threats_.act_cost + effects_.act_cost,
             own.act_time + threats_.act_time + effects_.act_time + start_};
   }

@@ -17,6 +17,8 @@ constexpr PlanWriter kGraphWriter{.always_to_file = true, .answer_channel = Chan
 // The start of a timeline that no action of the plan encloses.
 constexpr double kLoneTimelineStart = 0.01;
 
+constexpr int kDurationDecimals = 3;
+
 // Dependent steps may touch in the graph. Each step is written later than all below it by this much.
 double offset_of(int rank) { return (rank + 1) * kSeparation; }
 
@@ -39,7 +41,7 @@ Plan timeline_steps() {
   for (int op = size_of(gop_conn) - 1; op >= 0; --op) {
     if (!is_timeline_link(op)) continue;
     const double start = timeline.empty() ? timeline_start() : timeline.back().end();
-    timeline.push_back({op, start, rounded(gef_conn[op].duration, 3)});
+    timeline.push_back({op, start, rounded(gef_conn[op].duration, kDurationDecimals)});
   }
   return timeline;
 }
@@ -69,6 +71,13 @@ std::optional<CheckedPlan> checked_graph_plan() {
 }
 
 }  // namespace
+
+State without_timeline_goals(State goal) {
+  std::erase_if(goal.F, [](int entry) {
+    return !is_numeric_entry(entry) && std::ranges::any_of(gft_conn[entry].add_by, is_timeline_link);
+  });
+  return goal;
+}
 
 void report_no_plan() { std::puts("\nNo plan found."); }
 

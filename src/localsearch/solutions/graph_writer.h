@@ -6,7 +6,12 @@
 #include <string>
 #include <string_view>
 
+#include "frontend/state.h"
+
 namespace korvex {
+
+// The goals that are left to the search: the writer adds the steps of a compiled timeline itself.
+State without_timeline_goals(State goal);
 
 // Whether the graph holds no inconsistency, and a plan that passes the plan check.
 bool holds_valid_plan();

@@ -1,0 +1,168 @@
+#include <cstdlib>
+
+#include "graph_tasks.h"
+
+namespace korvex::testing {
+namespace {
+
+using ::testing::Not;
+
+Outcome solve_locally(const Workspace& workspace, Words options = {}) {
+  options.insert(options.begin(), "-local");
+  return workspace.solve(options);
+}
+
+Outcome solve_locally(const Task& task, const Words& options = {}) { return solve_locally(Workspace(task), options); }
+
+Task with_metric(Task task, const std::string& metric) {
+  task.problem.insert(task.problem.rfind(')'), "(:metric " + metric + ")");
+  return task;
+}
+
+// A ferry crosses two reaches, of which the second is tidal.
+Task ferry(const std::string& timed_literals) {
+  return {R"((define (domain ferry) (:requirements :typing :durative-actions :timed-initial-literals)
+    (:types boat)
+    (:predicates (moored ?b - boat) (midway ?b - boat) (across ?b - boat) (paid ?b - boat) (deep))
+    (:durative-action pay-the-harbour-master :parameters (?b - boat) :duration (= ?duration 0.005)
+      :condition (at start (moored ?b)) :effect (at end (paid ?b)))
+    (:durative-action cross-the-sheltered-reach :parameters (?b - boat) :duration (= ?duration 4)
+      :condition (and (at start (moored ?b)) (at start (paid ?b)))
+      :effect (and (at start (not (moored ?b))) (at end (midway ?b))))
+    (:durative-action cross-the-tidal-sandbank :parameters (?b - boat) :duration (= ?duration 6)
+      :condition (and (at start (midway ?b)) (over all (deep)))
+      :effect (and (at start (not (midway ?b))) (at end (across ?b))))))",
+          "(define (problem one) (:domain ferry) (:objects eve - boat) (:init (moored eve) (deep) " + timed_literals +
+              ") (:goal (across eve)) (:metric minimize (total-time)))"};
+}
+
+TEST(LocalSearch, SolvesWithEveryOption) {
+  const std::vector<Words> option_sets = {{},
+                                          {"-h", "0"},
+                                          {"-h", "1", "-incchoice", "4"},
+                                          {"-heuristic", "2", "-incchoice", "1"},
+                                          {"-heuristic", "4", "-lagrange", "1"},
+                                          {"-heuristic", "5", "-incchoice", "5"},
+                                          {"-lagrange", "1", "-lm_multilevel", "-incchoice", "22"},
+                                          {"-ri_list", "-verifyAf", "-incchoice", "21", "-criprecond", "4"},
+                                          {"-AdvancedTime", "-advanced_temporal_setting", "1", "-incchoice", "23"},
+                                          {"-dynamic_noise", "-evaluation_function", "0", "-criprecond", "5"},
+                                          {"-relaxed_examination", "-verifyinit", "-lowmemory", "-incchoice", "3"},
+                                          {"-info_search", "5"}};
+  for (const Task& task : {strips_canal(), with_metric(durative_canal(), "minimize (total-time)")}) {
+    const Workspace workspace(task);
+    for (const Words& options : option_sets) {
+      EXPECT_TRUE(IsSolved(solve_locally(workspace, options))) << ::testing::PrintToString(options);
+    }
+  }
+}
+
+TEST(LocalSearch, RepairsNumericConditionsAndGoals) {
+  for (const char* heuristic : {"6", "4", "1", "0"}) {
+    EXPECT_TRUE(IsSolved(solve_locally(numeric_canal(), {"-heuristic", heuristic}))) << heuristic;
+  }
+}
+
+// Each task has a best plan, so the search cannot find as many ever better ones as are asked for.
+TEST(LocalSearch, OptimisesUntilTheTimeIsUp) {
+  for (const Task& task : {strips_canal(), with_metric(durative_canal(), "minimize (total-time)")}) {
+    const Outcome outcome = solve_locally(task, {"-n", "100", "-cputime", "0.3", "-search_steps", "40"});
+    EXPECT_TRUE(IsSolved(outcome));
+    EXPECT_THAT(outcome.out, HasSubstr("Use Stored plan method"));
+    EXPECT_THAT(outcome.out, HasSubstr("Max cpu time exceeded"));
+  }
+}
+
+TEST(LocalSearch, RaisesAMaximisedMetric) {
+  const Task task = with_metric(numeric_canal(), "maximize (tolls)");
+  EXPECT_TRUE(IsSolved(solve_locally(task, {"-n", "3", "-cputime", "0.3"})));
+}
+
+TEST(LocalSearch, ImprovesAnInputPlanWithADetour) {
+  const Workspace workspace(strips_canal());
+  std::string plan;
+  int time = 0;
+  for (const char* step : {"enter-the-lock-chamber bea", "flood-the-lock-chamber bea", "leave-the-lock-chamber bea",
+                           "drain-the-lock-chamber bea", "enter-the-lock-chamber ada", "flood-the-lock-chamber ada",
+                           "leave-the-lock-chamber ada", "write-it-into-the-logbook bea"}) {
+    plan += std::to_string(time++) + ": (" + step + ")\n";
+  }
+  workspace.write("input.txt", plan);
+  EXPECT_EQ(solve_locally(workspace, {"-P", "input.txt"}).judged("steps"), 8);
+  const Outcome improved = solve_locally(workspace, {"-P", "input.txt", "-n", "2", "-cputime", "2"});
+  ASSERT_TRUE(IsSolved(improved));
+  EXPECT_LT(improved.judged("steps"), 8);
+}
+
+TEST(LocalSearch, ReportsWithoutWritingWhenAskedTo) {
+  const Outcome outcome = solve_locally(strips_canal(), {"-noout"});
+  EXPECT_TRUE(EndsWithoutPlan(outcome, 0, "Last plan computed:"));
+  EXPECT_THAT(outcome.out, HasSubstr("Solution number: 1"));
+  EXPECT_THAT(outcome.out, Not(HasSubstr("Plan file")));
+}
+
+TEST(InputPlan, IsSortedByStartAndCompleted) {
+  const Workspace workspace(strips_canal());
+  workspace.write("input.txt",
+                  "; a comment: with a colon\nno colon\n\n2.5: (Flood-The-Lock-Chamber ada ) [2]\n"
+                  " 0.0004:(enter-the-lock-chamber ada)\n3: (enter-the-lock-chamber ada bea)\n");
+  const Outcome outcome = solve_locally(workspace, {"-P", "input.txt"});
+  EXPECT_TRUE(IsSolved(outcome));
+  EXPECT_THAT(outcome.out, HasSubstr("action not found in gef_conns"));
+  EXPECT_THAT(outcome.out, HasSubstr(" 0.00: (ENTER-THE-LOCK-CHAMBER ADA) [ 1.00 ]\n"
+                                     " 2.50: (FLOOD-THE-LOCK-CHAMBER ADA) [ 2.00 ]\n\n"));
+}
+
+TEST(InputPlan, EndsTheRunWhenItCannotBeRead) {
+  const Workspace workspace(strips_canal());
+  EXPECT_TRUE(EndsWithoutPlan(solve_locally(workspace, {"-P", "input.txt"}), 2, "can't find plan file"));
+  for (const auto& [line, message] : {std::pair{"1: ( ", "opname not found (not even '(' )"},
+                                      {"1: ()", "opname not found"},
+                                      {"1: (enter-the-lock-chamber ada", "')' not found"},
+                                      {"1: (enter-the-lock-chamber zoe)", "constant name ZOE not found"}}) {
+    workspace.write("input.txt", line);
+    EXPECT_TRUE(EndsWithoutPlan(solve_locally(workspace, {"-P", "input.txt"}), 1, message)) << line;
+  }
+}
+
+TEST(GraphWriter, MakesStepsWaitForTimedLiterals) {
+  const std::pair<const char*, double> cases[] = {
+      {"(at 50 (not (deep)))", 10},
+      {"(at 8 (not (deep))) (at 20 (deep))", 26},
+      {"(at 2 (not (deep))) (at 12 (deep)) (at 15 (not (deep))) (at 30.0004 (deep))", 36}};
+  for (const auto& [literals, makespan] : cases) {
+    const Outcome outcome = solve_locally(ferry(literals));
+    ASSERT_TRUE(IsSolved(outcome)) << literals;
+    EXPECT_NEAR(*outcome.judged("makespan"), makespan, 0.01) << literals;
+  }
+}
+
+TEST(GraphWriter, WritesNothingWhenADeadlineIsMissed) {
+  EXPECT_TRUE(EndsWithoutPlan(solve_locally(ferry("(at 8 (not (deep)))"), {"-restarts", "2"}), 0, "No plan found."));
+}
+
+TEST(GraphWriter, AppendsACompiledTimelineAndTakesItsOwnPlanBack) {
+  const Workspace workspace(stored_task("tidal_timeline"));
+  const Outcome first = solve_locally(workspace);
+  ASSERT_TRUE(IsSolved(first));
+  EXPECT_NEAR(*first.judged("makespan"), 21, 0.01);
+
+  workspace.write("input.txt", *first.plan);
+  const Outcome second = solve_locally(workspace, {"-P", "input.txt"});
+  ASSERT_TRUE(IsSolved(second));
+  EXPECT_THAT(second.out, Not(HasSubstr("not found")));
+  EXPECT_EQ(second.judged("steps"), first.judged("steps"));
+}
+
+TEST(GraphWriter, RunsTheValidator) {
+  const Workspace workspace(durative_canal());
+  workspace.write("validator", std::string("#!/bin/sh\nshift 3\nexec ") + KORVEX_PLAN_CHECKER + " \"$@\"\n");
+  std::filesystem::permissions(workspace.path("validator"), std::filesystem::perms::owner_all);
+  setenv("KORVEX_VALIDATOR_PATH", workspace.path("validator").c_str(), 1);
+  const Outcome outcome = solve_locally(workspace, {"-validate"});
+  ASSERT_TRUE(IsSolved(outcome));
+  EXPECT_THAT(outcome.out, HasSubstr(" -v -t 0.002 domain.pddl problem.pddl plan.txt\n" + outcome.verdict));
+}
+
+}  // namespace
+}  // namespace korvex::testing

@@ -1,0 +1,6 @@
+(define (problem one-boat)
+  (:domain tidal-timeline)
+  (:objects eve - boat)
+  (:init (moored eve) (deep) (night))
+  (:goal (and (across eve) (tide-over)))
+  (:metric minimize (total-time)))
