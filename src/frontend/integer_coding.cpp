@@ -54,8 +54,8 @@ int dump_code(const PlNode& node) {
 // The temporal parts are counted on the unreduced copy of an operator, so this one shows none.
 void dump_parsed_operator(const PlOperator& op) {
   std::printf("Plop %s\n", op.name.c_str());
-  for (const char* counter : {"num_numeric_preconds_start", "num_preconds_oval", "num_preconds_end", "num_effects_start",
-                              "num_deleffects_start", "num_numeric_effects_end"}) {
+  for (const char* counter : {"num_numeric_preconds_start", "num_preconds_oval", "num_preconds_end",
+                              "num_effects_start", "num_deleffects_start", "num_numeric_effects_end"}) {
     std::printf("%s 0\n", counter);
   }
   std::printf("duration %s null\nis_odd 0\n", op.duration.empty() ? "is" : "not");

@@ -15,7 +15,7 @@ struct dis_DurationEntry {
   std::string name;
   std::optional<float> value = {};    // the duration is this number
   std::optional<Fluent> fluent = {};  // it is read from this fluent, over constants and the action's parameters
-  bool flag = false;             // in a Carriers task: the fluent is only the duration's right operand
+  bool flag = false;                  // in a Carriers task: the fluent is only the duration's right operand
 };
 
 // In the order of the operators.

@@ -40,7 +40,8 @@ bool is_drive(int op) { return ef_predlen(op) == kDriveNameLength; }
 
 // Both estimates set `makespan`, and say whether the deadlines can still be met.
 bool estimate_drives() {
-  makespan = static_cast<float>(std::ranges::count_if(dis_ops, is_drive) + std::ranges::count_if(relax_lused_O, is_drive));
+  makespan =
+      static_cast<float>(std::ranges::count_if(dis_ops, is_drive) + std::ranges::count_if(relax_lused_O, is_drive));
   return makespan <= static_cast<float>(dead);
 }
 

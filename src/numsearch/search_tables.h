@@ -15,10 +15,10 @@ namespace korvex {
 
 // The rules of the derived predicates that have a precondition, numbered among themselves.
 struct RuleTables {
-  std::vector<int> num_conditions;         // the fact preconditions of each
-  FlatLists<NumericCondition> bounds;      // its numeric ones
-  FlatLists<int> adds;                     // what it derives
-  FlatLists<int> needers;                  // by fact: the rules that need it
+  std::vector<int> num_conditions;     // the fact preconditions of each
+  FlatLists<NumericCondition> bounds;  // its numeric ones
+  FlatLists<int> adds;                 // what it derives
+  FlatLists<int> needers;              // by fact: the rules that need it
   std::vector<int> without_fact_conditions;
   BitRow derived;  // by fact
 };

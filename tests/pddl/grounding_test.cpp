@@ -42,15 +42,15 @@ void ground(const Task& task, Dialect dialect = Dialect::Numeric) {
 
 // Rooms A, B and C, of which A and B are halls, and a type without objects.
 Task rooms(const std::string& actions, const std::string& init = "", const std::string& goal = "(done)") {
-  return {R"((define (domain rooms) (:requirements :typing :fluents :durative-actions)
+  return {
+      R"((define (domain rooms) (:requirements :typing :fluents :durative-actions)
       (:types hall - room room ghost)
       (:predicates (done) (in ?r - room) (lit ?r - room) (wide ?r - room) (door ?x ?y - room) (near ?x ?y - room)
                    (haunts ?g - ghost))
       (:functions (size ?r - room) (gap ?x ?y - room) (heat))
       (:action finish :parameters () :effect (done)))" +
-              actions + ")",
-          "(define (problem p) (:domain rooms) (:objects a b - hall c - room) (:init " + init + ") (:goal " + goal +
-              "))"};
+          actions + ")",
+      "(define (problem p) (:domain rooms) (:objects a b - hall c - room) (:init " + init + ") (:goal " + goal + "))"};
 }
 
 std::string text_of(const std::vector<TimedFact>& atoms, const char* sign, Binding binding) {
@@ -115,9 +115,9 @@ TEST(Grounding, NumbersANumericTaskInTheOrderThatTheStrategiesExpect) {
               ElementsAre("=", "HAUNTS", "NEAR", "DOOR", "WIDE", "LIT", "IN", "DONE", "dis_NOT-LIT"));
   EXPECT_THAT(names_of(gfunctions), ElementsAre("TOTAL-TIME", "?DURATIONDURATION", "HEAT", "GAP", "SIZE"));
   EXPECT_THAT(texts_of(ginitial), ElementsAre("(dis_NOT-LIT B)", "(dis_NOT-LIT C)", "(LIT A)", "(IN A)"));
-  EXPECT_THAT(templates_of(""), ElementsAre("FINISH: | +DONE()",
-                                            "WALK B C: dis_NOT-LIT(C) IN(B) | +LIT(C) +IN(C) -dis_NOT-LIT(C) -IN(B)",
-                                            "WALK A B: dis_NOT-LIT(B) IN(A) | +LIT(B) +IN(B) -dis_NOT-LIT(B) -IN(A)"));
+  EXPECT_THAT(templates_of(""),
+              ElementsAre("FINISH: | +DONE()", "WALK B C: dis_NOT-LIT(C) IN(B) | +LIT(C) +IN(C) -dis_NOT-LIT(C) -IN(B)",
+                          "WALK A B: dis_NOT-LIT(B) IN(A) | +LIT(B) +IN(B) -dis_NOT-LIT(B) -IN(A)"));
 }
 
 TEST(Grounding, NumbersAFirstRoadTaskWithItsOwnBuiltIns) {
@@ -125,7 +125,8 @@ TEST(Grounding, NumbersAFirstRoadTaskWithItsOwnBuiltIns) {
 
   EXPECT_EQ(gtypes.front().name, "OBJECT");
   EXPECT_EQ(gpredicates.front().name, "DUMMYPRED");
-  EXPECT_THAT(names_of(gfunctions), ElementsAre("DUMMY_VAR", "INTERNAL-TOTAL-COST", "TOTAL-TIME", "HEAT", "GAP", "SIZE"));
+  EXPECT_THAT(names_of(gfunctions),
+              ElementsAre("DUMMY_VAR", "INTERNAL-TOTAL-COST", "TOTAL-TIME", "HEAT", "GAP", "SIZE"));
   EXPECT_EQ(gfull_fluents_initial.at(0).value, 6);
   EXPECT_THAT(templates_of("WALK"), ElementsAre("WALK A B: NOT-LIT(B) IN(A) | +LIT(B) +IN(B) -NOT-LIT(B) -IN(A)"));
 }
@@ -148,9 +149,10 @@ TEST(Grounding, StaticAtomsBindVariablesConsistentlyAndWithinTheirTypes) {
 }
 
 TEST(Grounding, UnaryStaticPreconditionsBecomeTypes) {
-  ground(rooms("(:action air :parameters (?x - room) :precondition (wide ?x) :effect (lit ?x))"
-               "(:action dance :parameters (?x - hall) :precondition (wide ?x) :effect (in ?x))",
-               "(wide a) (wide c)"));
+  ground(
+      rooms("(:action air :parameters (?x - room) :precondition (wide ?x) :effect (lit ?x))"
+            "(:action dance :parameters (?x - hall) :precondition (wide ?x) :effect (in ?x))",
+            "(wide a) (wide c)"));
 
   EXPECT_THAT(heads_of("AIR"), ElementsAre("AIR C", "AIR A"));
   EXPECT_THAT(heads_of("DANCE"), ElementsAre("DANCE A"));
@@ -180,8 +182,7 @@ TEST(Grounding, HardOperatorsGiveOneTemplateForEachDisjunctOfEachBinding) {
                "(near a a) (near c c) (near b a) (door a b) (door b c)"));
 
   EXPECT_THAT(templates_of("CHECK"), ElementsAre("CHECK A C: IN(B) | ?DONE() +IN(B) | ?IN(A) +IN(B)",
-                                                 "CHECK A C: DONE() | ?DONE() +IN(B) | ?IN(A) +IN(B)", "CHECK C C:")
-                                         );
+                                                 "CHECK A C: DONE() | ?DONE() +IN(B) | ?IN(A) +IN(B)", "CHECK C C:"));
 }
 
 TEST(Grounding, WideQuantifiersKeepTheMembersThatMatterInOrder) {
@@ -212,8 +213,9 @@ TEST(Grounding, TimingMarksSurviveMergingTwinsAndMultiplyingOut) {
          :condition (and (at start (in a)) (over all (or (done) (in b)))) :effect (at end (done))))",
                "(wide a)"));
 
-  EXPECT_THAT(templates_of("STAY"),
-              ElementsAre("STAY A: dis_NOT-LIT(A)@2 IN(A)@5 | +IN(A)@4 +dis_NOT-LIT(A)@4 +LIT(A) -LIT(A)@4 -dis_NOT-LIT(A)"));
+  EXPECT_THAT(
+      templates_of("STAY"),
+      ElementsAre("STAY A: dis_NOT-LIT(A)@2 IN(A)@5 | +IN(A)@4 +dis_NOT-LIT(A)@4 +LIT(A) -LIT(A)@4 -dis_NOT-LIT(A)"));
   EXPECT_THAT(templates_of("PEEK"),
               UnorderedElementsAre("PEEK: DONE()@2 IN(A) | +DONE()@4", "PEEK: IN(B)@2 IN(A) | +DONE()@4"));
   ASSERT_THAT(names_of(table), ElementsAre("PEEK", "STAY"));
@@ -243,7 +245,8 @@ struct Refusal {
   Dialect dialect = Dialect::Numeric;
 };
 
-std::string action(const std::string& parameters, const std::string& precondition, const std::string& effect = "(done)") {
+std::string action(const std::string& parameters, const std::string& precondition,
+                   const std::string& effect = "(done)") {
   return "(:action act :parameters (" + parameters + ") :precondition " + precondition + " :effect " + effect + ")";
 }
 
@@ -278,9 +281,12 @@ TEST(Grounding, RefusesWhatCannotBeCoded) {
 
 TEST(Grounding, RefusesFaultyDeclarationsAndTooManyObjects) {
   const Task task = rooms("");
-  const auto declaring = [&](const char* text) { return Task{replaced(task.domain, "(in ?r - room)", text), task.problem}; };
+  const auto declaring = [&](const char* text) {
+    return Task{replaced(task.domain, "(in ?r - room)", text), task.problem};
+  };
   expect_refusal(declaring("(lit ?r - room)"), Dialect::Numeric, "predicate LIT declared twice!");
-  expect_refusal(declaring("(in ?r - rom)"), Dialect::Numeric, "predicate IN is declared to use unknown or empty type ROM");
+  expect_refusal(declaring("(in ?r - rom)"), Dialect::Numeric,
+                 "predicate IN is declared to use unknown or empty type ROM");
 
   std::string crowd = "(:objects";
   for (int i = 0; i < 1998; ++i) crowd += " o" + std::to_string(i);

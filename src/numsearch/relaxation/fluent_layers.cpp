@@ -56,7 +56,8 @@ void FluentLayers::add_layer(std::span<const int> fired) {
   raise(std::span(increases_).first(num_older));
 
   float* const values = row(top_);
-  for (const NumericUpdate& assign : assigns_) values[assign.fl] = std::max(values[assign.fl], amount(top_ - 1, assign));
+  for (const NumericUpdate& assign : assigns_)
+    values[assign.fl] = std::max(values[assign.fl], amount(top_ - 1, assign));
   std::erase_if(assigns_, [](const NumericUpdate& assign) { return assign.fl_ == kNoFluent; });
   compute_sums();
 }

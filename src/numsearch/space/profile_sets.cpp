@@ -72,13 +72,15 @@ void ProfileSets::link(Cell& leaf, int member) {
 // Takes the axis whose midpoint divides the members most evenly. False when none divides them.
 bool ProfileSets::choose_split(Cell& leaf, int width) const {
   std::vector<const float*> rows;
-  for (int member = leaf.first; member != kNone; member = members_[member].next) rows.push_back(members_[member].values);
+  for (int member = leaf.first; member != kNone; member = members_[member].next)
+    rows.push_back(members_[member].values);
 
   int best_minority = 0;
   for (int axis = 0; axis < width; ++axis) {
     const auto [lowest, highest] = std::ranges::minmax(rows, {}, [&](const float* row) { return row[axis]; });
     const float pivot = lowest[axis] / 2 + highest[axis] / 2;
-    const auto above = static_cast<int>(std::ranges::count_if(rows, [&](const float* row) { return row[axis] > pivot; }));
+    const auto above =
+        static_cast<int>(std::ranges::count_if(rows, [&](const float* row) { return row[axis] > pivot; }));
     const int minority = std::min(above, leaf.count - above);
     if (minority <= best_minority) continue;
     best_minority = minority;

@@ -23,7 +23,8 @@ inline int max_operators() { return in_numeric_dialect() ? 50000 : 200000; }
 
 // Ends the run when a table that holds `count` entries may not take another.
 inline void require_room(int count, int limit, const char* entries, const char* limit_name) {
-  if (count >= limit) fail("\ntoo many %s! increase %s%s (currently %d)\n\n", entries, dialect_prefix(), limit_name, limit);
+  if (count >= limit)
+    fail("\ntoo many %s! increase %s%s (currently %d)\n\n", entries, dialect_prefix(), limit_name, limit);
 }
 
 }  // namespace korvex

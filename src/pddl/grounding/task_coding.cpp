@@ -204,7 +204,8 @@ Fluent make_Fluent(const TokenList& head, const Scope& scope) {
 
 ExpNode make_ExpNode(const ParseExpNode& exp, const Scope& scope) {
   if (exp.kind == ParseExpKind::Number) return {.value = static_cast<float>(exp.number())};
-  if (exp.kind == ParseExpKind::FunctionHead) return {.kind = ExpKind::FunctionHead, .fluent = make_Fluent(exp.atom, scope)};
+  if (exp.kind == ParseExpKind::FunctionHead)
+    return {.kind = ExpKind::FunctionHead, .fluent = make_Fluent(exp.atom, scope)};
   if (exp.kind == ParseExpKind::Violated) {
     const std::string function = violation_function(exp.atom.front());
     return position_in_functions_table(function) < 0 ? ExpNode{} : make_ExpNode(head_exp({function}), scope);
@@ -232,7 +233,8 @@ void code_goal() {
 bool code_operator(const PlOperator& parsed) {
   std::optional<Scope> scope = make_parameters(parsed);
   if (!scope) return false;
-  Operator op{parsed.name, parsed.kind == OperatorKind::DerivedRule, parsed.number_of_real_params, *scope, make_Wff(parsed.preconds, *scope)};
+  Operator op{parsed.name, parsed.kind == OperatorKind::DerivedRule, parsed.number_of_real_params, *scope,
+              make_Wff(parsed.preconds, *scope)};
   for (const PlNode& node : parsed.effects.sons) {
     if (std::optional<Effect> effect = make_effect(node, *scope)) op.effects.push_back(std::move(*effect));
   }

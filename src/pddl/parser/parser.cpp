@@ -22,7 +22,9 @@ void load_file(const std::string& path, FileKind file, Dialect dialect, void (*r
 
 }  // namespace
 
-void load_ops_file(const std::string& path, Dialect dialect) { load_file(path, FileKind::Domain, dialect, read_domain); }
+void load_ops_file(const std::string& path, Dialect dialect) {
+  load_file(path, FileKind::Domain, dialect, read_domain);
+}
 
 void load_fct_file(const std::string& path, Dialect dialect) {
   load_file(path, FileKind::Problem, dialect, read_problems);

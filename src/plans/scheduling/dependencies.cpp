@@ -59,7 +59,9 @@ bool dis_num_depend_efs(const dis_EfConn& later, const dis_EfConn& earlier) {
     return true;
   }
   const auto also_tested = [&](const NumericCondition& condition) { return tests_fluent(later, condition.fl); };
-  const auto raises_tested = [&](const NumericUpdate& update) { return update.c > 0 && tests_fluent(later, update.fl); };
+  const auto raises_tested = [&](const NumericUpdate& update) {
+    return update.c > 0 && tests_fluent(later, update.fl);
+  };
   return overlap(later.PC, earlier.PC) || std::ranges::any_of(earlier.f_PC, also_tested) ||
          std::ranges::any_of(earlier.IN, raises_tested);
 }
