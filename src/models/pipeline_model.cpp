@@ -50,10 +50,15 @@ float deadline_of(int goal) {
   return deadline;
 }
 
-void solve1006cp() {
-  std::ranges::stable_sort(saved_dis_gflogic_goal, {}, deadline_of);
+// The active goals are always a prefix of the saved ones, which `evaluate_combine_qet` relies on.
+void subgoal_inc_planning_tavelo() {
   model_hooks.evaluate_combine_qet = evaluate_combine_qet;
   solve_saved_goals_incrementally();
+}
+
+void solve1006cp() {
+  std::ranges::stable_sort(saved_dis_gflogic_goal, {}, deadline_of);
+  subgoal_inc_planning_tavelo();
 }
 
 bool keeps_hard_constraints() {

@@ -23,6 +23,8 @@ constexpr NamePattern kIn{"IN*"};         // (IN crate-or-area place)
 constexpr NamePattern kAt{"AT*"};         // (AT hoist area)
 constexpr NamePattern kAdjacent{"??N*"};  // (CONNECTED area area)
 
+constexpr double kUnacceptableViolation = 1e9;
+
 using Configuration = std::vector<int>;
 
 // The smallest named type of an object.
@@ -123,6 +125,21 @@ std::vector<int> reserve_candidates(const TransitiveGraph& crate, Places& places
   return candidates;
 }
 
+// The candidate that goes best with the facts chosen so far; the first of equally good ones.
+std::optional<int> least_violating(const std::vector<int>& candidates, std::vector<bool>& chosen) {
+  std::optional<int> best;
+  double least = kUnacceptableViolation;
+  for (const int fact : candidates) {
+    chosen[fact] = true;
+    const double violation = calculate_violation_storage(chosen);
+    chosen[fact] = false;
+    if (violation >= least) continue;
+    least = violation;
+    best = fact;
+  }
+  return best;
+}
+
 Configuration get_optimal_config_1003sp() {
   Places places;
   Configuration configuration;
@@ -130,13 +147,12 @@ Configuration get_optimal_config_1003sp() {
   for (const TransitiveGraph* crate : groups_with(kIn)) {
     const std::vector<int> candidates = reserve_candidates(*crate, places);
     if (candidates.empty()) continue;
-    configuration.push_back(std::ranges::min(candidates, {}, [&](int fact) {
-      chosen[fact] = true;
-      const double violation = calculate_violation_storage(chosen);
-      chosen[fact] = false;
-      return violation;
-    }));
-    chosen[configuration.back()] = true;
+    if (const std::optional<int> fact = least_violating(candidates, chosen)) {
+      configuration.push_back(*fact);
+      chosen[*fact] = true;
+    } else {
+      std::printf("ERROR");
+    }
   }
   return configuration;
 }

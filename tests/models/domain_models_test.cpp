@@ -126,6 +126,10 @@ TEST(RoverModel, PursuesOnlyTheSoftGoalsThatPay) {
   const Task task = scouts(false, R"((:goal (and (preference near (mapped b)) (preference far (mapped c))))
                                      (:metric minimize (+ (wear) (* 25 (is-violated near)) (* 4 (is-violated far)))))");
   EXPECT_EQ(metric_as(DomainClass::Rovers, task), 10 + 4);
+
+  // What is lost anyway must not make the rest look too dear.
+  const Task cut_off = with_problem(with_problem(task, "(has_trail_to one b c)", ""), "(* 4 (is", "(* 400 (is");
+  EXPECT_EQ(metric_as(DomainClass::Rovers, cut_off), 10 + 400);
 }
 
 TEST(PipelineModel, SolvesTheGoalUnderAnyMixOfRequirements) {

@@ -28,14 +28,15 @@ class SoftGoalSearch {
  public:
   SoftGoalSearch() {
     for (const dis_ConConn& constraint : dis_gcon_conn) {
-      if (constraint.connective != ConKind::AtEnd || constraint.achievers.empty()) continue;
-      best_value_ += constraint.weight;
+      if (constraint.connective != ConKind::AtEnd) continue;
       for (const int fact : dis_gef_conn[constraint.achievers.front()].PC) push_unique(candidates_, fact);
     }
   }
 
   std::vector<int> run() {
     const Progress start = Progress::now();
+    // More than the weights of the candidates: a preference that is out of reach has no record.
+    best_value_ = cost_so_far();
     use_settings(kHillClimbingOnly);
     solve1005sp(start.state);
     start.restore();
