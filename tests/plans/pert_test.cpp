@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "frontend/connectivity.h"
+#include "pddl/grounding/name_tables.h"
 #include "pddl/parse_tree.h"
 #include "plans/joined_plan.h"
 #include "plans/scheduling/dependencies.h"
@@ -98,7 +99,7 @@ TEST(Simulation, StepsStartAsSoonAsResourcesAndLiteralsAllow) {
   gparsed.gtils.emplace_back().time = 20;
   dis_gfl_conn.resize(1);
   dis_gnum_real_fl_conn = 1;
-  dis_ginitial_state = {{}, {1}, {2}};
+  saved_start_state = {{}, {1}, {2}};
 
   plan_with({4, 3, 0, 1, 2});
   ASSERT_TRUE(dis_fl_pred_PERT());
@@ -110,8 +111,10 @@ TEST(Simulation, StepsStartAsSoonAsResourcesAndLiteralsAllow) {
 }
 
 TEST(Timeline, BecomesWindowsOnlyWhenItIsComplete) {
+  gpredicates = {{.name = "FLAG"}, {.name = "OPEN", .args_type = {0}}};
+  grelevant_facts = {{0}, {0}, {0}, {1}, {1}};
   add_operator(7, {}, {}, {}, "TIMEDLITERAL-4");
-  add_operator(5, {}, {0, 4}, {}, "TIMEDLITERAL-3");
+  add_operator(5, {}, {4, 0}, {}, "TIMEDLITERAL-3");
   add_operator(3, {}, {}, {}, "TIMEDLITERAL-2");
   add_operator(2, {}, {0, 3}, {}, "TIMEDLITERAL-1");
   EXPECT_FALSE(init_timed_wrapper());
