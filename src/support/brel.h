@@ -148,11 +148,6 @@ struct RunRecord {
   int stuck_pos = 0;
   int stuck_fact = 0;
   bool stuck = false;  // the same one twice in a row
-
-  // Partitioned search on the first road.
-  int num_subproblems = 0;
-  std::vector<bool> relevant_ops;      // by effect: a sub-search may use it
-  std::vector<bool> pure_numeric_ops;  // by effect: it adds nothing but the dummy fact
 };
 
 inline RunRecord Brel;

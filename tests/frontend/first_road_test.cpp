@@ -41,10 +41,11 @@ const Task kKiln = {R"(
 // No parameters, and a shortest name of eight letters: the signature of ground switching.
 const Task kSwitches = {R"(
   (define (domain switches) (:requirements :adl) (:constants a b)
-    (:predicates (on ?s) (lit) (safe))
+    (:predicates (on ?s) (lit) (safe) (closed))
+    (:action shut-door :parameters () :precondition (on a) :effect (closed))
     (:action switch-a :parameters () :precondition (or (on b) (not (lit))) :effect (on a))
     (:action switch-all :parameters () :precondition (and) :effect (and (lit) (forall (?s) (on ?s))))
-    (:action do-nothing :parameters () :precondition (lit) :effect (and))))",
+    (:action wait-a-bit :parameters () :precondition (lit) :effect (and))))",
                         "(define (problem dark) (:domain switches) (:init) (:goal (and (on a) (lit))))"};
 
 Task with_domain(const Task& task, std::string_view from, std::string_view to) {
@@ -124,7 +125,7 @@ TEST(FirstRoad, GivesEveryActionOneEffect) {
   load_first_road(with_domain(kSwitches, ":effect (on a)", ":effect (and (on a) (lit) (not (lit)))"));
   ASSERT_EQ(gef_conn.size(), gop_conn.size());
   EXPECT_THAT(fact_names(gef_conn[op_named("SWITCH-ALL")].adds_end), UnorderedElementsAre("LIT()", "ON(A)", "ON(B)"));
-  EXPECT_THAT(fact_names(gef_conn[op_named("DO-NOTHING")].adds_end), UnorderedElementsAre("DUMMYPRED()"));
+  EXPECT_THAT(fact_names(gef_conn[op_named("WAIT-A-BIT")].adds_end), UnorderedElementsAre("DUMMYPRED()"));
 
   // The add wins, so the negation must not hold afterwards.
   EXPECT_THAT(fact_names(gef_conn[op_named("SWITCH-A")].adds_end), UnorderedElementsAre("LIT()", "ON(A)"));

@@ -222,6 +222,17 @@ TEST(GoalByGoal, JoinsTheSubPlansOfEitherSearch) {
   EXPECT_TRUE(EndsWithoutPlan(solve(task_of(kHeadOn), {"-local", "-stoesp"}), 0, "total subproblems = "));
 }
 
+// The forward search is blind to numbers, so with it only the final repair can reach this goal.
+TEST(GoalByGoal, ReachesANumericGoal) {
+  Yard yard = kHeadOn;
+  yard.more_goals = "(>= (pace cart-a) 4)";
+  yard.more_actions = R"(
+    (:action oil-the-wheels-of-the-cart :parameters (?c - cart) :precondition (rolling ?c) :effect (increase (pace ?c) 1)))";
+  for (const char* variant : {"-esp", "-hillesp"}) {
+    EXPECT_TRUE(IsSolvedAsTaxiing(task_of(yard), {"-local", variant})) << variant;
+  }
+}
+
 Outcome ask_outside_planner(const Workspace& workspace, const char* fault, const char* program = KORVEX_STAND_IN) {
   setenv("KORVEX_OUTSIDE_PLANNER_PATH", program, 1);
   setenv("STAND_IN_FAULT", fault, 1);
