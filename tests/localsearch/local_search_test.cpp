@@ -36,26 +36,27 @@ Task ferry(const std::string& timed_literals) {
               ") (:goal (across eve)) (:metric minimize (total-time)))"};
 }
 
-TEST(LocalSearch, SolvesWithEveryOption) {
-  const std::vector<Words> option_sets = {{},
-                                          {"-h", "0"},
-                                          {"-h", "1", "-incchoice", "4"},
-                                          {"-heuristic", "2", "-incchoice", "1"},
-                                          {"-heuristic", "4", "-lagrange", "1"},
-                                          {"-heuristic", "5", "-incchoice", "5"},
-                                          {"-lagrange", "1", "-lm_multilevel", "-incchoice", "22"},
-                                          {"-ri_list", "-verifyAf", "-incchoice", "21", "-criprecond", "4"},
-                                          {"-AdvancedTime", "-advanced_temporal_setting", "1", "-incchoice", "23"},
-                                          {"-dynamic_noise", "-evaluation_function", "0", "-criprecond", "5"},
-                                          {"-relaxed_examination", "-verifyinit", "-lowmemory", "-incchoice", "3"},
-                                          {"-info_search", "5"}};
-  for (const Task& task : {strips_canal(), with_metric(durative_canal(), "minimize (total-time)")}) {
-    const Workspace workspace(task);
-    for (const Words& options : option_sets) {
-      EXPECT_TRUE(IsSolved(solve_locally(workspace, options))) << ::testing::PrintToString(options);
-    }
-  }
+const Words kOptionSets[] = {{},
+                             {"-h", "0"},
+                             {"-h", "1", "-incchoice", "4"},
+                             {"-heuristic", "2", "-incchoice", "1"},
+                             {"-heuristic", "4", "-lagrange", "1"},
+                             {"-heuristic", "5", "-incchoice", "5"},
+                             {"-lagrange", "1", "-lm_multilevel", "-incchoice", "22"},
+                             {"-ri_list", "-verifyAf", "-incchoice", "21", "-criprecond", "4"},
+                             {"-AdvancedTime", "-advanced_temporal_setting", "1", "-incchoice", "23"},
+                             {"-dynamic_noise", "-evaluation_function", "0", "-criprecond", "5"},
+                             {"-relaxed_examination", "-verifyinit", "-lowmemory", "-incchoice", "3"},
+                             {"-info_search", "5"}};
+
+class LocalSearchOptions : public ::testing::TestWithParam<Words> {};
+
+TEST_P(LocalSearchOptions, SolveAPlainAndADurativeTask) {
+  EXPECT_TRUE(IsSolved(solve_locally(strips_canal(), GetParam())));
+  EXPECT_TRUE(IsSolved(solve_locally(with_metric(durative_canal(), "minimize (total-time)"), GetParam())));
 }
+
+INSTANTIATE_TEST_SUITE_P(All, LocalSearchOptions, ::testing::ValuesIn(kOptionSets));
 
 TEST(LocalSearch, RepairsNumericConditionsAndGoals) {
   for (const char* heuristic : {"6", "4", "1", "0"}) {
@@ -66,7 +67,7 @@ TEST(LocalSearch, RepairsNumericConditionsAndGoals) {
 // Each task has a best plan, so the search cannot find as many ever better ones as are asked for.
 TEST(LocalSearch, OptimisesUntilTheTimeIsUp) {
   for (const Task& task : {strips_canal(), with_metric(durative_canal(), "minimize (total-time)")}) {
-    const Outcome outcome = solve_locally(task, {"-n", "100", "-cputime", "0.3", "-search_steps", "40"});
+    const Outcome outcome = solve_locally(task, {"-n", "100", "-cputime", "0.5", "-search_steps", "40"});
     EXPECT_TRUE(IsSolved(outcome));
     EXPECT_THAT(outcome.out, HasSubstr("Use Stored plan method"));
     EXPECT_THAT(outcome.out, HasSubstr("Max cpu time exceeded"));
@@ -75,7 +76,9 @@ TEST(LocalSearch, OptimisesUntilTheTimeIsUp) {
 
 TEST(LocalSearch, RaisesAMaximisedMetric) {
   const Task task = with_metric(numeric_canal(), "maximize (tolls)");
-  EXPECT_TRUE(IsSolved(solve_locally(task, {"-n", "3", "-cputime", "0.3"})));
+  const Outcome outcome = solve_locally(task, {"-n", "3", "-cputime", "5"});
+  EXPECT_TRUE(IsSolved(outcome));
+  EXPECT_THAT(outcome.out, HasSubstr("Solution number: 3"));
 }
 
 TEST(LocalSearch, ImprovesAnInputPlanWithADetour) {
