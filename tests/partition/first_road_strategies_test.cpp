@@ -42,6 +42,14 @@ TEST(PipelineStrategies, MeetADeadlineOrWriteNoPlan) {
   EXPECT_TRUE(EndsWithoutPlan(solve(canal_with_deadline("3")), 0, ""));
 }
 
+TEST(PipelineStrategies, MindADeadlineThatOnlyTheProblemDeclares) {
+  Task task = canal_with_deadline("9");
+  task.domain = replaced(task.domain, ":timed-initial-literals", "");
+  const Outcome outcome = solve(task, {"-info_search", "1"});
+  EXPECT_TRUE(IsSolved(outcome));
+  EXPECT_THAT(outcome.out, HasSubstr("COMPUTE MUTEX BETWEEN FACTS"));
+}
+
 TEST(PipelineStrategies, EndOnANetworkThatMakesNoSense) {
   const Task task = stored_task("canal");
   for (const auto& [from, to] : {std::pair{"(behind b5 b4)", "(behind b5 b4) (behind b4 b5)"},

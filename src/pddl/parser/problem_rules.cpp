@@ -28,7 +28,7 @@ void read_timed_literal(Reader& reader) {
   gparsed.gloaded_ops.push_back({.name = "timed-initial-literals-" + std::to_string(gparsed.gtils.size()),
                                  .kind = OperatorKind::TimedLiteral,
                                  .effects = formula_node(Connective::And, std::move(literal))});
-  if (reader.numeric()) Brel.timed_initial_literals = true;
+  Brel.timed_initial_literals = true;  // whether or not the domain declares the requirement
 }
 
 PlNode read_initial_element(Reader& reader) {
