@@ -16,6 +16,8 @@
 namespace korvex {
 namespace {
 
+constexpr int kScanLineSize = 1024;  // a longer line is searched piece by piece
+
 // The text search only suggests this class, so the domain is read on trial. The trial leaves no
 // trace: the flags that a parse sets would change the order in which actions are grounded.
 bool is_power_restoration(const std::string& domain_path) {
@@ -71,7 +73,7 @@ bool get_requirements(const std::string& domain_path) {
   if (!file) fail("Can not open %s\n", domain_path.c_str());
 
   bool names_psr = false;
-  char line[1024];
+  char line[kScanLineSize];
   while (std::fgets(line, sizeof line, file)) {
     for (char* c = line; *c != '\0'; ++c) {
       if (*c >= 'a' && *c <= 'z') *c = static_cast<char>(*c - 'a' + 'A');

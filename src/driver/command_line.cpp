@@ -57,13 +57,8 @@ void read_info_search(const char* word) {
   Brel.info_search = std::min(Brel.info_search, kMaxInfoSearch);
 }
 
-void read_out_file(const char* word) {
-  gcmd_line.out_file_name = word;
-  Brel.out_file_given = true;
-}
-
-void search_only_forward(bool& search) {
-  search = true;
+void choose_best_first_only() {
+  Brel.try_bestfirst = true;
   Brel.max_num_tries = 0;
 }
 
@@ -86,8 +81,8 @@ const Switch kSwitches[] = {
     {{"-tarqesp"}, [] { Brel.esp_search = EspSearch::OutsidePlanner; }},
     {{"-bestfirst"}, [] { Brel.try_bestfirst = true; }},
     {{"-nobestfirst"}, [] { Brel.try_bestfirst = false; }},
-    {{"-onlybestfirst"}, [] { search_only_forward(Brel.try_bestfirst); }},
-    {{"-onlyhill"}, [] { search_only_forward(Brel.try_hill); }},
+    {{"-onlybestfirst"}, choose_best_first_only},
+    {{"-onlyhill"}, [] { Brel.max_num_tries = 0; }},
     // Grounding and output.
     {{"-inst_duplicate_param", "-same_objects"}, [] { Brel.same_objects = true; }},
     {{"-noout"}, [] { Brel.noout = true; }},
@@ -101,11 +96,10 @@ const Switch kSwitches[] = {
     {{"-lm_multilevel"}, [] { Brel.lm_multilevel = true; }},
     {{"-verifyinit"}, [] { Brel.verify_init = true; }},
     {{"-verifyAf"}, [] { Brel.verify_af = true; }},
-    {{"-verifyincchoice"}, [] { Brel.verify_inc_choice = false; }},
     {{"-relaxed_examination"}, [] { Brel.relaxed_examination = true; }},
     {{"-ri_list"}, [] { Brel.ri_list = true; }},
     // Accepted for the sake of existing scripts.
-    {{"-adaptfirst", "-fastadapt"}, [] {}},
+    {{"-adaptfirst", "-fastadapt", "-verifyincchoice"}, [] {}},
 };
 
 const ValueOption kValueOptions[] = {
@@ -114,7 +108,7 @@ const ValueOption kValueOptions[] = {
     {{"-o"}, [](const char* word) { gcmd_line.ops_file_name = word; }},
     {{"-f"}, [](const char* word) { gcmd_line.fct_file_name = word; }},
     {{"-P"}, [](const char* word) { gcmd_line.plan_file_name = word; }},
-    {{"-out"}, read_out_file},
+    {{"-out"}, [](const char* word) { gcmd_line.out_file_name = word; }},
     // Limits, traces and chance.
     {{"-cputime"}, [](const char* word) { read(word, Brel.max_cputime); }},
     {{"-T"}, [](const char* word) { read(word, gcmd_line.max_cpu_time); }},

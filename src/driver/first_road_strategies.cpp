@@ -44,8 +44,9 @@ void set_up_search() {
   std::fflush(stdout);
   if (gcmd_line.display_info == kStepTraceLevel) std::printf("VASK numerical var = %d\n", size_of(gcomp_var));
   trace_step("0: initialize");
-  if (size_of(gef_conn) > kMaxEffects)
+  if (size_of(gef_conn) > kMaxEffects) {
     fail("MAX_OP_NUM too small! set a value > %d and try again.\n", size_of(gef_conn));
+  }
   if (size_of(gft_conn) > kMaxFacts) fail("MAX_FT_NUM too small! set a larger value and try again.\n");
   srandom(seed);
   save_whole_task();

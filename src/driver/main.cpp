@@ -17,9 +17,11 @@ namespace korvex {
 namespace {
 
 int seed_from_clock() {
+  constexpr int kMicrosecondsPerSecond = 1000000;
+  constexpr int kSecondsUntilRepeat = 128;  // keeps the seed within an int
   timeval now = {};
   gettimeofday(&now, nullptr);
-  return static_cast<int>(now.tv_sec % 128 * 1000000 + now.tv_usec);
+  return static_cast<int>(now.tv_sec % kSecondsUntilRepeat * kMicrosecondsPerSecond + now.tv_usec);
 }
 
 [[noreturn]] void end_with_usage() {

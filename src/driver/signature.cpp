@@ -13,7 +13,9 @@ namespace {
 
 // The smallest and the largest of some numbers.
 struct Extent {
-  int min = 100;
+  static constexpr int kMinOfNothing = 100;  // matches no row
+
+  int min = kMinOfNothing;
   int max = 0;
 
   void take(int number) {
@@ -76,7 +78,8 @@ constexpr ModelRow kModelRows[] = {
 
 // A fully grounded reaction domain has nothing to count, but is named "GROUNDED-PA...".
 bool is_named_like_grounded_reactions(std::string_view domain_name) {
-  return domain_name.size() >= 11 && domain_name.substr(9, 2) == "PA";
+  constexpr std::size_t kPrefixLength = std::string_view("GROUNDED-").size();
+  return domain_name.size() > kPrefixLength && domain_name.substr(kPrefixLength).starts_with("PA");
 }
 
 std::optional<Match> match_domain_model(const Signature& signature, std::string_view domain_name) {

@@ -73,9 +73,6 @@ void reduce_pddl2_to_pddl1() {
     fail("\nThe problem has constraints, but the domain does not declare the requirement :constraints.\n\n");
   }
   for (PlOperator& op : gparsed.gloaded_ops) {
-    if (has_node(op.effects, [](const PlNode& node) { return node.timing == Timing::OverAll; })) {
-      fail("\n\nERR:OVER ALL effect\n\n");
-    }
     reduce_PlNode(op.preconds);
     reduce_PlNode(op.effects);
   }

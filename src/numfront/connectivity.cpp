@@ -80,8 +80,9 @@ void link_facts(std::vector<int> dis_EfConn::*facts, std::vector<int> dis_FtConn
 
 void require(const NumericCondition& bound) {
   dis_FlConn& fluent = dis_gfl_conn[bound.fl];
-  if (fluent.req_comp != Comparator::None && !is_stronger_bound(bound.comp, bound.c, fluent.req_comp, fluent.req_c))
+  if (fluent.req_comp != Comparator::None && !is_stronger_bound(bound.comp, bound.c, fluent.req_comp, fluent.req_c)) {
     return;
+  }
   fluent.req_comp = bound.comp;
   fluent.req_c = bound.c;
 }

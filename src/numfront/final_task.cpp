@@ -62,8 +62,9 @@ void dis_create_final_goal_state() {
 
   dis_glogic_goal = create_logic_goal();
   for (const WffNode& conjunct : conjuncts_of(ggoal)) {
-    if (conjunct.is(Connective::Comp))
+    if (conjunct.is(Connective::Comp)) {
       dis_gnumeric_goal.stated.push_back(instantiate_comparison(*conjunct.comparison, {}));
+    }
   }
 }
 

@@ -1,7 +1,6 @@
 #include "numfront/fluents.h"
 
 #include <algorithm>
-#include <cstdio>
 
 #include "pddl/grounding/atom_table.h"
 #include "pddl/parse_tree.h"
@@ -40,25 +39,6 @@ int find_relevant_fluent(int function, std::initializer_list<int> args) {
   return find_relevant_fluent(fluent);
 }
 
-int dis_fl_predlen(int fluent) { return size_of(dis_grelevant_fluents_name[fluent]); }
-
 int find_duration_fluent() { return index_of(dis_grelevant_fluents_name, kDurationFunction); }
-
-void dis_print_fl_name(int fluent) {
-  if (fluent < 0) {
-    std::printf(fluent == kTotalTimeFluent ? "[TOTAL-TIME]" : "[UNDEF]");
-    return;
-  }
-  const std::vector<LinearTerm>& definition = dis_grelevant_fluents_lnf[fluent];
-  if (definition.empty()) {
-    std::printf("[RF%d](%s)", fluent, dis_grelevant_fluents_name[fluent].c_str());
-    return;
-  }
-  std::printf("[artRF%d]", fluent);
-  for (const LinearTerm& term : definition) {
-    std::printf("%s%.2f*", &term == &definition.front() ? "" : " + ", term.c);
-    dis_print_fl_name(term.fl);
-  }
-}
 
 }  // namespace korvex

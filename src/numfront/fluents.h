@@ -43,12 +43,7 @@ int add_relevant_fluent(const Fluent& fluent, std::string name);
 int find_relevant_fluent(const Fluent& fluent);
 int find_relevant_fluent(int function, std::initializer_list<int> args);
 
-int dis_fl_predlen(int fluent);
-
 // The fluent that every durative action assigns its duration to, or `kNoFluent`.
 int find_duration_fluent();
-
-// On standard output, without a line end.
-void dis_print_fl_name(int fluent);
 
 }  // namespace korvex

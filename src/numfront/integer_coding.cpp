@@ -9,8 +9,9 @@ namespace korvex {
 namespace {
 
 void add_equality_facts() {
-  for (int object = 0; object < size_of(gconstants); ++object)
+  for (int object = 0; object < size_of(gconstants); ++object) {
     add_initial_fact({kStaticEqualPredicate, {object, object}});
+  }
 }
 
 void code_metric() {

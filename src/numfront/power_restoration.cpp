@@ -11,6 +11,10 @@ namespace {
 
 using enum Connective;
 
+// Places in the precondition of an action that opens or closes a device.
+constexpr std::size_t kDeviceState = 1;
+constexpr std::size_t kNothingAffected = 2;
+
 TypedName device(const char* variable) { return {variable, {"DEVICE"}}; }
 TypedName side(const char* variable) { return {variable, {"SIDE"}}; }
 TypedName line(const char* variable) { return {variable, {"LINE"}}; }
@@ -53,10 +57,11 @@ bool is_over_all_devices(const PlNode& node) {
 bool has_switching_shape(const PlOperator& action, bool closes) {
   const TokenList closed = {"CLOSED", "?X"};
   const std::vector<PlNode>& conditions = action.preconds.sons;
-  if (!action.preconds.is(And) || conditions.size() < 3) return false;
-  return is_over_all_devices(conditions[2]) && is_negated(conditions[2].son(), {"AFFECTED", "?B"}) &&
-         is_negated(closes ? conditions[1] : action.effects, closed) &&
-         is_atom(closes ? action.effects : conditions[1], closed);
+  if (!action.preconds.is(And) || conditions.size() <= kNothingAffected) return false;
+  return is_over_all_devices(conditions[kNothingAffected]) &&
+         is_negated(conditions[kNothingAffected].son(), {"AFFECTED", "?B"}) &&
+         is_negated(closes ? conditions[kDeviceState] : action.effects, closed) &&
+         is_atom(closes ? action.effects : conditions[kDeviceState], closed);
 }
 
 // (forall (?b) (when _ (not (closed ?b))))
@@ -88,8 +93,8 @@ void add_negated_effects_preconds() {
     if (op.name == "WAIT") {
       extend(op.effects.sons.front().sons.back(), atom_node({"NOT-CLOSED", "?B"}));
     } else if (op.name == "CLOSE" || op.name == "OPEN") {
-      conditions[2].sons.front() = atom_node({"NOT-AFFECTED", "?B"});
-      if (op.name == "CLOSE") conditions[1] = atom_node(not_closed);
+      conditions[kNothingAffected].sons.front() = atom_node({"NOT-AFFECTED", "?B"});
+      if (op.name == "CLOSE") conditions[kDeviceState] = atom_node(not_closed);
       extend(op.effects, op.name == "CLOSE" ? negated(not_closed) : atom_node(not_closed));
     }
   }

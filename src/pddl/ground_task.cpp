@@ -16,7 +16,6 @@ std::string_view ft_predicate_name(int fact) {
   return predicate < 0 ? std::string_view() : gpredicates[predicate].name;
 }
 
-int ft_predlen(int fact) { return size_of(ft_predicate_name(fact)); }
 int ft_arity(int fact) { return arity_of(grelevant_facts[fact]); }
 int ft_arg(int fact, int place) { return object_at(args_of(grelevant_facts[fact]), place); }
 std::string_view ft_argn(int fact, int place) { return object_name(ft_arg(fact, place)); }
@@ -24,6 +23,5 @@ std::string_view ft_argn(int fact, int place) { return object_name(ft_arg(fact, 
 int ef_predlen(int op) { return size_of(gop_conn[op].name); }
 int ef_arity(int op) { return size_of(gop_conn[op].args); }
 int op_arg(int op, int place) { return object_at(gop_conn[op].args, place); }
-std::string_view ef_argn(int op, int place) { return object_name(op_arg(op, place)); }
 
 }  // namespace korvex

@@ -49,7 +49,6 @@ using Plan = std::vector<PlanStep>;
 
 // The predicate of a fact. The goal fact of a disjunctive goal has an empty name and no arguments.
 std::string_view ft_predicate_name(int fact);
-int ft_predlen(int fact);
 int ft_arity(int fact);
 
 // The object at an argument place, or -1 when there is no such place.
@@ -58,7 +57,6 @@ int op_arg(int op, int place);
 
 // The name of that object, or an empty text.
 std::string_view ft_argn(int fact, int place);
-std::string_view ef_argn(int op, int place);
 
 int ef_predlen(int op);
 int ef_arity(int op);

@@ -50,8 +50,6 @@ std::string op_name(int op) {
 
 void print_ft_name(int fact) { std::printf("%s", fact_string(grelevant_facts[fact]).c_str()); }
 
-void dis_print_ft_name(int fact) { std::printf("%s", dis_ft_name_string(fact).c_str()); }
-
 void print_op_name(int op) {
   if (op == kUnreachableAction) {
     std::puts("UNREACHEABLE");

@@ -21,7 +21,6 @@ std::string dis_ft_name_string(int fact);
 
 // On standard output, without a line end.
 void print_ft_name(int fact);
-void dis_print_ft_name(int fact);
 
 // "NAME ARG", as `op_name` gives it. Only the two stand-ins above end with a line end.
 void print_op_name(int op);

@@ -248,7 +248,6 @@ struct ParsedTask {
   std::vector<PlDP> gloaded_dps;        // newest first
   int gnum_deripreds = 0;               // rules, in either form
   int gnum_das = 0;                     // durative operators, variants included
-  int num_dur = 0;                      // function heads and arithmetic operators in durative actions
 
   std::string gproblem_name;
   TypedList gparse_objects;

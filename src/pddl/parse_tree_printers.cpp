@@ -48,6 +48,8 @@ std::string joined(const TokenList& tokens) {
   return text;
 }
 
+void print_indent(int indent) { std::printf("%*s", indent, ""); }
+
 void print_close(int indent) { std::printf("%*s)\n", indent, ""); }
 
 void print_numeric_expression(const ParseExpNode& exp) {
@@ -125,14 +127,10 @@ void print_members(const std::vector<Node>& members, const std::string& joint, i
 }
 
 // `shown` is the timing mark of the nodes above, which all nodes below repeat.
-void print_node(const PlNode& node, int indent, Dialect dialect, Timing shown) {
+void print_node(const PlNode& node, int indent, Dialect dialect, Timing shown);
+
+void print_unmarked_node(const PlNode& node, int indent, Dialect dialect, Timing shown) {
   const auto print_son = [&](const PlNode& son, int step = kStep) { print_node(son, indent + step, dialect, shown); };
-  if (dialect == Dialect::First && node.timing != Timing::None && node.timing != shown) {
-    std::printf("%s ( ", word(node.timing));
-    print_node(node, indent + kStep, dialect, node.timing);
-    print_close(indent);
-    return;
-  }
   switch (node.connective) {
     case Connective::True: std::printf("(%sTRUE)\n", prefix(dialect)); break;
     case Connective::False: std::printf("(%sFALSE)\n", prefix(dialect)); break;
@@ -164,6 +162,14 @@ void print_node(const PlNode& node, int indent, Dialect dialect, Timing shown) {
       std::printf("%*sENDIF\n", indent, "");
       break;
   }
+}
+
+void print_node(const PlNode& node, int indent, Dialect dialect, Timing shown) {
+  const bool shows_mark = dialect == Dialect::First && node.timing != Timing::None && node.timing != shown;
+  if (!shows_mark) return print_unmarked_node(node, indent, dialect, shown);
+  std::printf("%s ( ", word(node.timing));
+  print_unmarked_node(node, indent + kStep, dialect, node.timing);
+  print_close(indent);
 }
 
 void print_constraint_head(const ConNode& node) {
@@ -208,10 +214,6 @@ void print_PrefNode(const PrefNode& preference) {
 }
 
 }  // namespace
-
-void print_indent(int indent) {
-  if (indent > 0) std::printf("%*s", indent, "");
-}
 
 void print_PlNode(const PlNode& node, int indent, Dialect dialect) { print_node(node, indent, dialect, Timing::None); }
 

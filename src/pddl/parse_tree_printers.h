@@ -8,7 +8,6 @@
 
 namespace korvex {
 
-void print_indent(int indent);
 void print_PlNode(const PlNode& node, int indent, Dialect dialect);
 void print_plops(std::span<const PlOperator> operators, Dialect dialect);
 

@@ -3,8 +3,6 @@
 // it. A child process works on its own copy.
 #pragma once
 
-#include <vector>
-
 #include "support/domain_class.h"
 
 namespace korvex {
@@ -45,7 +43,6 @@ struct RunRecord {
   EspSearch esp_search = EspSearch::None;
   PlanningTechnique planning_technique = PlanningTechnique::HillClimbing;
   bool try_bestfirst = true;
-  bool try_hill = false;
 
   // Limits and output.
   float max_cputime = -1;    // seconds; 0 or less for none
@@ -53,7 +50,6 @@ struct RunRecord {
   bool verbose = true;
   int info_search = 0;  // how much the searches trace, at most 5
   bool noout = false;
-  bool out_file_given = false;
   bool validate = false;
 
   // What the first front end found.
@@ -61,7 +57,6 @@ struct RunRecord {
   bool variable_durations = false;  // some duration reads a fluent that actions change
   bool same_objects = false;
   float min_action_time = 0;
-  int dummy_predicate = 0;
   int dummy_fact = 0;  // -1 when there is none
 
   // Plan quality.
@@ -81,8 +76,6 @@ struct RunRecord {
   int max_num_solutions = 0;
   StartPlan init_plan_method = StartPlan::Empty;
   StartPlan init_plan_used = StartPlan::OneAchieverPerGoal;
-  int run_timer = 0;
-  float run_time_limit = 2147483648.0F;
 
   // Local search: choosing a move.
   int noise = 10;  // a random move is taken in `noise` of `noise_base` draws
@@ -95,7 +88,6 @@ struct RunRecord {
   float tabu_penalty = 0.1F;
   int inc_choice = 2;
   int inc_choice_after_sol = 0;
-  bool verify_inc_choice = false;
   float threat_weight = 1;
   int max_neighb_size = 100;
   bool insert_at_fact_level = true;
@@ -140,12 +132,10 @@ struct RunRecord {
   // Local search: progress.
   int num_steps = 0;
   int num_solutions = 0;
-  int num_dg_cost_sets = 0;
   int stored_plan_length = 0;
   float best_cost = 100000;
   float best_time = 0;
   int stuck_level = 0;  // the last unsupported fact that had no repair
-  int stuck_pos = 0;
   int stuck_fact = 0;
   bool stuck = false;  // the same one twice in a row
 };

@@ -62,7 +62,6 @@ TEST(Parser, DurativeActionsKeepEveryTimingMark) {
   parse_sections(First, action);
   EXPECT_EQ(show(gparsed.gloaded_ops[0].preconds), condition);
   EXPECT_EQ(show(gparsed.gloaded_ops[0].effects), "(and (and (R)@e)@e (-= (G) (dur))@s (+= (G) (*t 3)))");
-  EXPECT_EQ(gparsed.num_dur, 3);
 }
 
 TEST(Parser, FirstDialectAcceptsWhatOnlyTheNumericRoadCanUse) {

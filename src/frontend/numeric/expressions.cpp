@@ -88,8 +88,9 @@ int index_of_fluent(const TokenList& head, const ActionScope& scope) {
 }
 
 bool is_undefined(const ParseExpNode& exp, const ActionScope& scope) {
-  if (exp.kind == ParseExpKind::FunctionHead)
+  if (exp.kind == ParseExpKind::FunctionHead) {
     return find_initial_fluent(create_numvar_from_fn_head(exp.atom, scope)) == -1;
+  }
   return std::ranges::any_of(exp.sons, [&](const ParseExpNode& son) { return is_undefined(son, scope); });
 }
 

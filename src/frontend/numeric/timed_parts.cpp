@@ -83,11 +83,19 @@ void remove_fact(std::vector<int>& list, int fact) {
   list.pop_back();
 }
 
+// Grounding has dropped the facts that never change, so an action's list may lack one that it names.
+bool is_listed(const std::vector<int>& list, int fact) {
+  const bool found = fact != kNoFact && contains(list, fact);
+  if (!found && traces_at(kTraceLookups)) std::printf("\n\nget_fct_pos_from_plnode: Fact not found: ");
+  return found;
+}
+
 // `side` chooses between what the part adds and what it deletes.
 void move_to_start(const GroundPart& part, int GroundPart::*side, const std::vector<GroundPart>& all,
                    std::vector<int>& at_end, std::vector<int>& at_start) {
   const int fact = part.*side;
-  if (fact == kNoFact || !contains(at_end, fact)) return;
+  const bool is_twin = part.node->is(Connective::Not) == (side == &GroundPart::true_fact);
+  if ((is_twin && fact == kNoFact) || !is_listed(at_end, fact)) return;
   push_unique(at_start, fact);
   const auto repeats_at_end = [&](const GroundPart& other) {
     return other.*side == fact && !other.is_at(Timing::AtStart);
@@ -127,7 +135,7 @@ void add_preconds_to_comp_vars(EfConn& effect, const ActionScope& action) {
     effect.has_special |= is_after_start(part);
     if (is_numeric(*part.node)) {
       push_unique(conditions, -index_in_cvars_of_expression(*part.node, action));
-    } else if (is_after_start(part) && contains(needed, part.true_fact)) {
+    } else if (is_after_start(part) && is_listed(needed, part.true_fact)) {
       push_unique(conditions, part.true_fact);
       const auto repeats_at_start = [&](const GroundPart& other) {
         return other.true_fact == part.true_fact && !is_after_start(other);

@@ -221,8 +221,9 @@ void dis_normalize_expressions() {
 
   keep_if(dis_gactions, normalize_action);
 
-  if (dis_gmetric && divides_by_zero(*dis_gmetric))
+  if (dis_gmetric && divides_by_zero(*dis_gmetric)) {
     drop_metric("division by zero in metric. replaced with plan length.");
+  }
   if (dis_gmetric) dis_glnf_metric = sum_of(*dis_gmetric, 1, SumOf::Metric);
 }
 

@@ -90,8 +90,9 @@ class SupportedBindings {
       return;
     }
     const Fact pattern = instantiated(*step.source, binding_);
-    for (const int i : initial_facts_matching(pattern))
+    for (const int i : initial_facts_matching(pattern)) {
       follow(unify(pattern, ginitial_predicate[pattern.predicate][i]));
+    }
   }
 
   int first_var_;

@@ -158,8 +158,9 @@ void multiply_easy_effect_parameters(NormOperator& op) {
   for (const NormEffect& effect : op.effects) {
     const std::vector<Fact> atoms = inertia_conditions(effect.conditions, first_var);
     for_each_supported_binding(first_var, effect.var_types, atoms, [&](Binding binding) {
-      if (std::optional<NormEffect> instance = effect_instance(effect, binding))
+      if (std::optional<NormEffect> instance = effect_instance(effect, binding)) {
         instances.push_back(std::move(*instance));
+      }
     });
   }
   std::ranges::reverse(instances);
@@ -175,8 +176,9 @@ void multiply_easy_op_parameters(NormOperator& op) {
     ++count;
   });
   const std::size_t width = op.var_types.size();
-  for (std::size_t i = 0; i < count; ++i)
+  for (std::size_t i = 0; i < count; ++i) {
     geasy_templates.push_back({&op, Binding(op.inst_tables).subspan(i * width, width)});
+  }
   std::erase_if(op.preconds.facts, is_static);
 }
 

@@ -78,12 +78,13 @@ std::vector<Effect> instantiate_effects(const MixedOperator& mixed) {
 std::vector<PseudoActionEffect> create_hard_pseudo_effects(const MixedOperator& mixed) {
   std::vector<PseudoActionEffect> effects;
   for (const Effect& effect : instantiate_effects(mixed)) {
-    for_each_plausible_binding(mixed.inst_table, effect.vars, effect.conditions, Objects::MayRepeat,
-                               [&](Binding binding) {
-                                 const WffNode conditions = in_dnf(instantiate_wff(effect.conditions, binding));
-                                 for (const WffNode& disjunct : disjuncts_of(conditions))
-                                   effects.push_back(make_norm_effect(effect, disjunct, binding));
-                               });
+    const auto add_instances = [&](Binding binding) {
+      const WffNode conditions = in_dnf(instantiate_wff(effect.conditions, binding));
+      for (const WffNode& disjunct : disjuncts_of(conditions)) {
+        effects.push_back(make_norm_effect(effect, disjunct, binding));
+      }
+    };
+    for_each_plausible_binding(mixed.inst_table, effect.vars, effect.conditions, Objects::MayRepeat, add_instances);
   }
   std::ranges::reverse(effects);
   return effects;

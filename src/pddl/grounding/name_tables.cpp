@@ -66,7 +66,7 @@ void define_built_ins() {
     define_function(kTotalTimeName);
     if (Brel.domain_class != DomainClass::Settlements || gparsed.gnum_das > 0) define_function(kDurationFunction);
   } else {
-    Brel.dummy_predicate = append_predicate({.name = "DUMMYPRED"});
+    append_predicate({.name = "DUMMYPRED"});
     define_function("DUMMY_VAR");
     define_function("INTERNAL-TOTAL-COST");
     define_function(kTotalTimeName);

@@ -22,7 +22,6 @@ inline constexpr int kTotalTimeFunction = 0;
 inline constexpr int kActionDurationFunction = 1;
 
 // What the first front end defines before any declaration.
-inline constexpr int kDummyPredicate = 0;
 inline constexpr int kDummyVarFunction = 0;
 inline constexpr int kInternalTotalCostFunction = 1;
 inline constexpr int kFirstRoadTotalTimeFunction = 2;

@@ -190,8 +190,6 @@ void perform_reachability_analysis(const ReachabilityRules& rules) {
   std::ranges::reverse(greached_actions);
 }
 
-bool is_reachable(const Fact& fact) { return status_of(fact).reachable; }
-
 void collect_deleted_facts() {
   for (const ReachedAction& action : greached_actions) {
     for (const NormEffect& effect : action.effects) {

@@ -44,9 +44,6 @@ struct ReachabilityRules {
 // Numbers the reachable facts that do not hold at the start, in the order in which they are reached.
 void perform_reachability_analysis(const ReachabilityRules& rules = {});
 
-// For any ground atom, static ones and equalities included.
-bool is_reachable(const Fact& fact);
-
 // Numbers the initial facts that some action deletes.
 void collect_deleted_facts();
 

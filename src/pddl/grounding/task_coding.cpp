@@ -204,8 +204,9 @@ Fluent make_Fluent(const TokenList& head, const Scope& scope) {
 
 ExpNode make_ExpNode(const ParseExpNode& exp, const Scope& scope) {
   if (exp.kind == ParseExpKind::Number) return {.value = static_cast<float>(exp.number())};
-  if (exp.kind == ParseExpKind::FunctionHead)
+  if (exp.kind == ParseExpKind::FunctionHead) {
     return {.kind = ExpKind::FunctionHead, .fluent = make_Fluent(exp.atom, scope)};
+  }
   if (exp.kind == ParseExpKind::Violated) {
     const std::string function = violation_function(exp.atom.front());
     return position_in_functions_table(function) < 0 ? ExpNode{} : make_ExpNode(head_exp({function}), scope);

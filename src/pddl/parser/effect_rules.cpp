@@ -77,8 +77,9 @@ PlNode read_timed_condition(Reader& reader) {
 PlNode read_timed_conditions(Reader& reader) { return read_one_or_more(reader, read_timed_condition); }
 
 PlNode read_timed_effect(Reader& reader) {
-  if (sees_gradual_change(reader))
+  if (sees_gradual_change(reader)) {
     return read_numeric_effect(reader, *accept_assignment(reader), read_continuous_change);
+  }
   return read_marked(reader, accept_time_point(reader), read_effect);
 }
 

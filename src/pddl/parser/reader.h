@@ -58,7 +58,6 @@ class Reader {
   // What the rules need to know about the constructs around them.
   PlOperator* action = nullptr;
   TypedList enclosing_variables;  // of the foralls around a preference or constraint
-  int duration_uses = 0;
   std::unordered_set<std::string> marker_names;
 
  private:

@@ -31,15 +31,10 @@ bool is_negation(const Reader& reader, ParseExpKind kind) { return kind == Parse
 
 ParseExpNode read_duration_variable(Reader& reader) {
   reader.advance();
-  ++reader.duration_uses;
   if (!reader.numeric()) return {.kind = ParseExpKind::DurationVar};
   ParseExpNode copy = reader.action->duration.front().value;
   copy.stands_for_duration = true;
   return copy;
-}
-
-void count_if_durative(const Reader& reader) {
-  if (reader.action != nullptr && reader.action->durative) ++gparsed.num_dur;
 }
 
 // A metric may sum tens of thousands of terms, and later stages recurse over it.
@@ -106,19 +101,16 @@ ParseExpNode read_expression(Reader& reader, Operands operands) {
   if (reader.sees(Number)) return number_exp(std::string(reader.advance()));
   if (reader.sees(DurationVar) && operands == Operands::FunctionsAndDuration) return read_duration_variable(reader);
   if (const auto kind = accept_arithmetic(reader)) {
-    const int duration_uses = reader.duration_uses;
     ParseExpNode node = operation(*kind, read_expression(reader, operands));
     if (is_negation(reader, *kind)) {
       node.kind = ParseExpKind::UnaryMinus;
     } else {
       node.sons.push_back(read_expression(reader, operands));
     }
-    if (reader.duration_uses == duration_uses) count_if_durative(reader);
     return reader.closed(std::move(node));
   }
   const bool bare_name_allowed = !reader.numeric() || !reader.in_problem();
   if (operands == Operands::None || (!reader.sees(Open) && !bare_name_allowed)) reader.unknown_construct();
-  count_if_durative(reader);
   return read_function_head(reader, Terms::Both);
 }
 

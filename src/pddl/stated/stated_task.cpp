@@ -118,8 +118,9 @@ class Snapshot {
       }
       case Connective::When: {
         Effect inner{effect.variables, effect.condition};
-        for (const Phase each : kPhases)
+        for (const Phase each : kPhases) {
           inner.condition[each].parts.push_back(names_.formula_in(each, node.condition()));
+        }
         add_effect(node.effect(), std::move(inner), action);
         break;
       }
