@@ -69,10 +69,11 @@ class TrajectoryWalk {
 
 bool replay_trajectory(const StateVisitor& visit) {
   TrajectoryWalk walk(visit);
+  const bool scheduled = Brel.durative_actions || Brel.timed_initial_literals;
   int position = 0;
   for (const PlanStep& step : traj_plan) {
     if (gop_conn[step.op].is_timed_literal()) continue;
-    if (!walk.take(Brel.durative_actions ? step : PlanStep{step.op, static_cast<double>(position++), 1})) return false;
+    if (!walk.take(scheduled ? step : PlanStep{step.op, static_cast<double>(position++), 1})) return false;
   }
   while (walk.take_literal(std::numeric_limits<double>::infinity())) continue;
   return true;

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "numfront/derived_twins.h"
 #include "numfront/ground_operators.h"
 #include "support/brel.h"
 #include "support/fatal.h"
@@ -111,19 +112,6 @@ void create_goals() {
   for (const NumericCondition& bound : dis_gfnumeric_goal) require(bound);
 }
 
-// A rule deletes the twin of its head, but the closure over derived facts ignores deletes, so the
-// twin would hold for ever.
-void refuse_negated_derived_facts() {
-  const auto is_rule = [](int ef) { return dis_gef_conn[ef].rule; };
-  for (int fact = 0; fact < size_of(dis_gft_conn); ++fact) {
-    const dis_FtConn& conn = dis_gft_conn[fact];
-    if (std::ranges::none_of(conn.D, is_rule) || (conn.PC.empty() && !contains(dis_gflogic_goal, fact))) continue;
-    const int derived = gpredicates[grelevant_facts[fact].predicate].complement_of;
-    fail("\n\nderived predicate %s is used negated, which can't be handled by this version.\n",
-         gpredicates[derived].name.c_str());
-  }
-}
-
 void offer_need(int right_hand_fluent, float value) {
   dis_FlConn& fluent = dis_gfl_conn[right_hand_fluent];
   if (!fluent.need_set || value > fluent.need_c) fluent.need_c = value;
@@ -150,13 +138,13 @@ void set_needed_values() {
 void dis_build_connectivity_graph() {
   seed_random_numbers();
   create_facts_and_fluents();
+  collect_derived_twins();
   create_operators();
   link_facts(&dis_EfConn::PC, &dis_FtConn::PC);
   link_facts(&dis_EfConn::A, &dis_FtConn::A);
   link_facts(&dis_EfConn::D, &dis_FtConn::D);
   link_fluents();
   create_goals();
-  refuse_negated_derived_facts();
   set_needed_values();
   set_effect_durations();
 }

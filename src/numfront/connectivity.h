@@ -33,6 +33,7 @@ struct dis_EfConn {
   bool illegal = false;  // an operator does not apply where such an effect would fire
   bool removed = false;  // it does nothing, and no operator, fact or fluent lists it
   bool rule = false;     // its operator is the rule of a derived predicate
+  int origin = 0;        // above 0: of the operator's effects that share it, only one fires
   float cost = 0;
   float duration = 0;
 

@@ -127,7 +127,8 @@ void ground_numeric_effects(const NormEffect& lifted, Binding binding, dis_Actio
 // so at once saves keeping them all.
 bool joins_last_effect(const NormEffect& lifted, const ActionEffect& facts, const dis_Action& action) {
   return merges_effects() && !action.effects.empty() && !action.effects.back().is_conditional() &&
-         facts.conditions.empty() && lifted.conditions.comparisons.empty() && lifted.numeric_effects.empty();
+         action.effects.back().origin == 0 && facts.conditions.empty() && lifted.conditions.comparisons.empty() &&
+         lifted.numeric_effects.empty();
 }
 
 // Enters the effects that can fire. False when one of them rules the whole action out.
@@ -142,6 +143,7 @@ bool ground_effects(const ReachedAction& reached, dis_Action& action) {
     }
     dis_ActionEffect effect;
     effect.facts = std::move(*facts);
+    effect.origin = lifted.origin;
 
     const Verdict verdict =
         ground_comparisons(lifted.conditions, reached.inst_table, effect.numeric_conditions, effect.fluent_uses);

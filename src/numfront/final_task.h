@@ -42,6 +42,7 @@ struct dis_ActionEffect {
   std::vector<LinearEffect> lnf_effects;               // after it; none when the effect is illegal
   std::vector<TimedUse> fluent_uses;
   bool illegal = false;  // it would leave a fluent without a value, or give it two
+  int origin = 0;        // see `NormEffect`
   float cost = 0;
 
   bool is_conditional() const {

@@ -5,12 +5,11 @@
 #include <unordered_map>
 
 #include "numfront/connectivity.h"
+#include "numfront/derived_twins.h"
 #include "support/number_set.h"
 
 namespace korvex {
 namespace {
-
-constexpr std::string_view kRulePrefix = "deripred";
 
 void record_uses(const dis_Action& action, const dis_ActionEffect& effect) {
   static std::vector<TimedUse> uses;
@@ -61,6 +60,7 @@ void add_ground_effect(int op, const dis_Action& action, dis_ActionEffect& effec
   conn.op = op;
   conn.illegal = effect.illegal;
   conn.rule = dis_gop_conn[op].derived_rule;
+  conn.origin = effect.origin;
   conn.cost = effect.cost;
   conn.PC = facts_used(ef, Use::Needs, any_fact);
   merge_bounds(conn.f_PC, action.numeric_preconds);
@@ -90,12 +90,12 @@ void set_adds(std::span<const int> effects) {
   }
 }
 
+// No condition is negative, so a delete is of use only where it may take a derived fact away.
 bool can_help(int ef) {
   const dis_EfConn& conn = dis_gef_conn[ef];
-  return !conn.A.empty() || !conn.IN.empty() || !conn.AS.empty();
+  return !conn.A.empty() || !conn.IN.empty() || !conn.AS.empty() || (!derived_twins.empty() && !conn.D.empty());
 }
 
-// No condition is negative, so an operator that can only delete is of no use at all.
 void remove_useless_effects(std::vector<int>& effects) {
   const bool operator_can_help = std::ranges::any_of(effects, can_help);
   for (const int ef : effects) {

@@ -1,6 +1,7 @@
 #include "numsearch/derived_facts.h"
 
 #include "numfront/connectivity.h"
+#include "numfront/derived_twins.h"
 #include "numsearch/search_tables.h"
 #include "numsearch/successor.h"
 #include "support/bit_rows.h"
@@ -21,6 +22,23 @@ void include(int fact) {
   arrived.push_back(fact);
 }
 
+// Until nothing new follows. `taken` counts the arrivals that the rules have seen.
+void fire_rules(const RuleTables& rules, const dis_State& state, std::size_t& taken) {
+  const bool numeric = rules.bounds.has_items();
+  do {
+    for (; taken < arrived.size(); ++taken) {
+      for (const int rule : rules.needers[arrived[taken]]) {
+        if (--missing[rule] == 0) ready.push_back(rule);
+      }
+    }
+    for (const int rule : ready) {
+      if (numeric && !numeric_conditions_hold(state, rules.bounds[rule])) continue;
+      for (const int fact : rules.adds[rule]) include(fact);
+    }
+    ready.clear();
+  } while (taken < arrived.size());
+}
+
 }  // namespace
 
 void always_true_DPop() {
@@ -32,6 +50,9 @@ void always_true_DPop() {
 
 void dis_set_DPft_flag() {
   for (dis_FtConn& fact : dis_gft_conn) fact.derived = !fact.A.empty() && dis_gef_conn[fact.A.front()].rule;
+  for (const std::vector<DerivedTwin>& stratum : derived_twins) {
+    for (const DerivedTwin& pair : stratum) dis_gft_conn[pair.twin].derived = true;
+  }
   drop_search_tables();
 }
 
@@ -46,20 +67,14 @@ void DP_fixpoint_state(dis_State& state) {
   }
   for (const int fact : dis_gtrue_ft) include(fact);
 
-  const bool numeric = rules.bounds.has_items();
   std::size_t taken = 0;
-  do {
-    for (; taken < arrived.size(); ++taken) {
-      for (const int rule : rules.needers[arrived[taken]]) {
-        if (--missing[rule] == 0) ready.push_back(rule);
-      }
+  fire_rules(rules, state, taken);
+  for (const std::vector<DerivedTwin>& stratum : derived_twins) {
+    for (const auto [twin, fact] : stratum) {
+      if (!test_bit(closure, fact)) include(twin);
     }
-    for (const int rule : ready) {
-      if (numeric && !numeric_conditions_hold(state, rules.bounds[rule])) continue;
-      for (const int fact : rules.adds[rule]) include(fact);
-    }
-    ready.clear();
-  } while (taken < arrived.size());
+    fire_rules(rules, state, taken);
+  }
 
   state.F.clear();
   for_each_bit(closure, [&](int fact) { state.F.push_back(fact); });

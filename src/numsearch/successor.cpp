@@ -46,11 +46,15 @@ Verdict judge(const dis_EfConn& effect, const dis_State& source) {
   return effect.illegal ? Verdict::ForbidsOperator : Verdict::Fires;
 }
 
+bool has_fired_already(const dis_EfConn& effect) {
+  return effect.origin > 0 && std::ranges::find(firing, effect.origin, &dis_EfConn::origin) != firing.end();
+}
+
 bool collect_firing_effects(int op, const dis_State& source) {
   for (const int ef : dis_gop_conn[op].E) {
     const Verdict verdict = judge(dis_gef_conn[ef], source);
     if (verdict == Verdict::ForbidsOperator) return false;
-    if (verdict == Verdict::Fires) firing.push_back(&dis_gef_conn[ef]);
+    if (verdict == Verdict::Fires && !has_fired_already(dis_gef_conn[ef])) firing.push_back(&dis_gef_conn[ef]);
   }
   return !firing.empty();
 }

@@ -149,7 +149,6 @@ TEST(GroundTask, EndsTheRunOnWhatItCannotGround) {
       {"(p)", "(> (/ (f) 0) 1)", "division by zero in goal"},
       {"(p)", "(> (* (f) (g)) 1)", "This is not a linear task!"},
       {"(p)", "(< (total-time) 9)", "total-time may be used in the metric only"},
-      {"(p)", "(p) (not (shown))", "derived predicate SHOWN is used negated"},
   };
   for (const auto& [from, to, message] : cases) {
     EXPECT_TRUE(EndsWithoutPlan(solve({task.domain, replaced(task.problem, from, to)}), 1, message)) << to;

@@ -140,6 +140,69 @@ TEST(GenericModel, DerivedPredicatesFollowTheSteps) {
 )"})));
 }
 
+Task tiny_task(const std::string& requirements, const std::string& domain, const std::string& problem) {
+  return {"(define (domain tiny) (:requirements :adl " + requirements + ") " + domain + ")",
+          "(define (problem one) (:domain tiny) " + problem + ")"};
+}
+
+TEST(GenericModel, NegatedDerivedFactsAreDecidedStratumByStratum) {
+  const std::string domain = R"(
+    (:predicates (on ?a ?b) (covered ?a) (bare ?a) (hidden ?a) (painted ?a))
+    (:derived (hidden ?a) (not (bare ?a)))
+    (:derived (bare ?a) (not (covered ?a)))
+    (:derived (covered ?a) (exists (?b) (on ?b ?a)))
+    (:action lift :parameters (?a ?b) :precondition (and (on ?a ?b) (bare ?a)) :effect (not (on ?a ?b)))
+    (:action paint :parameters (?a) :precondition (not (hidden ?a)) :effect (painted ?a)))";
+  const auto pile = [](const std::string& rules, const std::string& goal) {
+    return solve(
+        tiny_task(":derived-predicates", rules, "(:objects a b c) (:init (on a b) (on b c)) (:goal " + goal + ")"));
+  };
+  for (const char* goal : {"(painted c)", "(not (covered c))", "(and (painted b) (hidden c))"}) {
+    EXPECT_TRUE(IsSolved(pile(domain, goal))) << goal;
+  }
+  const std::string circular = replaced(domain, "(not (covered ?a))", "(not (or (covered ?a) (hidden ?a)))");
+  EXPECT_TRUE(EndsWithoutPlan(pile(circular, "(painted c)"), 1, "rules that negate themselves"));
+}
+
+TEST(GenericModel, AnIncreaseTakesPlaceOnceForEachBinding) {
+  for (const char* effect : {
+           "(when (or (p a) (p b)) (increase (x) 3))",
+           "(when (exists (?o) (p ?o)) (increase (x) 3))",
+           "(forall (?o) (when (or (p ?o) (p a)) (increase (x) 1)))",
+           "(forall (?o) (when (and (p c) (or (p a) (p b))) (increase (x) 1)))",
+       }) {
+    const std::string domain = std::string(R"(
+      (:constants a b c) (:predicates (p ?o)) (:functions (x))
+      (:action spoil :parameters (?o) :effect (not (p ?o)))
+      (:action count :parameters () :effect )") +
+                               effect + ")";
+    EXPECT_TRUE(IsSolved(solve(tiny_task(":fluents", domain, "(:init (p a) (p b) (p c) (= (x) 0)) (:goal (= (x) 3))"))))
+        << effect;
+  }
+}
+
+TEST(GenericModel, PreferencesCostNoPlanThatTheHardGoalsAllow) {
+  const struct {
+    const char* what;
+    Task task;
+  } cases[] = {
+      {"a target that a negative goal forbids",
+       courier("(:goal (and (not (here b)) (lies x1 b) (preference p (here b)))) (:metric minimize (is-violated p))",
+               ":preferences")},
+      {"two goals in a group that only looks exclusive",
+       tiny_task(":preferences", R"((:predicates (on ?r ?p) (path ?a ?b))
+         (:action go :parameters (?r ?a ?b) :precondition (and (on ?r ?a) (path ?a ?b))
+           :effect (and (not (on ?r ?a)) (on ?r ?b))))",
+                 R"((:objects r a b c d) (:init (on r a) (on r c) (path a b) (path c d))
+         (:goal (and (on r b) (on r d) (preference p (on r b)))))")},
+      {"instantaneous steps that wait for a timed literal",
+       tiny_task(":preferences :constraints :timed-initial-literals",
+                 "(:predicates (open) (done)) (:action work :parameters () :precondition (open) :effect (done))",
+                 "(:init (at 7 (open))) (:goal (done)) (:constraints (preference p (sometime (done))))")},
+  };
+  for (const auto& [what, task] : cases) EXPECT_TRUE(IsSolved(solve(task))) << what;
+}
+
 // Both vans take part in every action and there are more goals than vans, so each gets a batch.
 // Only the first can reach the island, whichever batch its parcel falls into.
 TEST(GenericModel, BottleneckBatchesAreRepairedWhenOneObjectCannotDoItsShare) {

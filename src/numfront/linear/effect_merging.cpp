@@ -92,7 +92,8 @@ void summarize(dis_Action& action) {
   for (dis_ActionEffect& effect : action.effects) {
     std::vector<int>& places = places_by_facts[condition_set(effect)];
     const auto same = std::ranges::find_if(places, [&](int place) {
-      return same_comparisons(merged[place].numeric_conditions, effect.numeric_conditions);
+      return effect.origin == 0 && merged[place].origin == 0 &&
+             same_comparisons(merged[place].numeric_conditions, effect.numeric_conditions);
     });
     if (same != places.end()) {
       dis_merge_effects(merged[*same], std::move(effect));

@@ -81,11 +81,17 @@ double calculate_violation(const Combination& combination, const RelatedGroups& 
   return total;
 }
 
+bool is_ruled_out_by_a_goal(int fact) {
+  return std::ranges::any_of(saved_dis_gflogic_goal,
+                             [&](int goal) { return is_negated_fact(goal) && positive_fact(goal) == fact; });
+}
+
 std::vector<int> candidate_targets(int group, int assigned) {
   if (assigned != kUnassigned) return {assigned};
   std::vector<int> targets;
   for (int node = 0; node < size_of(reachable_nodes[group]); ++node) {
-    if (reachable_nodes[group][node]) targets.push_back(transitiveGraph[group].nodes[node]);
+    const int fact = transitiveGraph[group].nodes[node];
+    if (reachable_nodes[group][node] && !is_ruled_out_by_a_goal(fact)) targets.push_back(fact);
   }
   return targets;
 }
@@ -121,6 +127,24 @@ void assign_best_combination(const RelatedGroups& related, std::vector<int>& ass
   });
 }
 
+// The groups are guesses. This proves that no state holds two of a group's facts: the start has at
+// most one, and whatever adds one needs and deletes another.
+bool is_exclusive(const TransitiveGraph& group) {
+  const auto is_member = [&](int fact) { return group.node_of(fact) >= 0; };
+  const auto moves_within = [&](int ef) {
+    const dis_EfConn& effect = dis_gef_conn[ef];
+    const auto members_added = [&](int sum, int sibling) {
+      return sum + static_cast<int>(std::ranges::count_if(dis_gef_conn[sibling].A, is_member));
+    };
+    const std::vector<int>& siblings = gop_conn[effect.op].E;
+    return std::accumulate(siblings.begin(), siblings.end(), 0, members_added) == 1 &&
+           std::ranges::any_of(effect.D, [&](int fact) { return is_member(fact) && contains(effect.PC, fact); });
+  };
+  return std::ranges::count_if(dis_ginitial_state.F, is_member) <= 1 && std::ranges::all_of(group.nodes, [&](int fact) {
+           return std::ranges::all_of(dis_gft_conn[fact].A, moves_within);
+         });
+}
+
 std::vector<int> assign_hard_goals() {
   std::vector<int> assignment(transitiveGraph.size(), kUnassigned);
   for (const int goal : saved_dis_gflogic_goal) {
@@ -128,7 +152,7 @@ std::vector<int> assign_hard_goals() {
     if (group == kNoGroup) {
       std::printf("Warning: cannot find corresponding state group for fact %s\n", dis_ft_name_string(goal).c_str());
     } else if (!is_negated_fact(goal)) {
-      if (assignment[group] != kUnassigned && assignment[group] != goal) {
+      if (assignment[group] != kUnassigned && assignment[group] != goal && is_exclusive(transitiveGraph[group])) {
         std::fputs("Goal can be simplified to FALSE. No plan will solve it\n", stderr);
         end_run(ExitStatus::Finished);
       }

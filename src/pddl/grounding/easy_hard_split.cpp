@@ -12,9 +12,13 @@ bool is_not_affected_rule(std::string_view name) {
   return in_numeric_dialect() && name.size() > kHeadOffset && name.substr(kHeadOffset) == "NOT-AFFECTED";
 }
 
+// Only the templates of a hard operator know which of their effects are disjuncts of one condition.
+bool is_easy_effect(const Effect& effect) {
+  return is_dnf(effect.conditions) && !(accumulates(effect) && disjuncts_of(effect.conditions).size() > 1);
+}
+
 bool is_easy(const Operator& op) {
-  return is_dnf(op.preconds) && std::ranges::all_of(op.effects, is_dnf, &Effect::conditions) &&
-         !is_not_affected_rule(op.name);
+  return is_dnf(op.preconds) && std::ranges::all_of(op.effects, is_easy_effect) && !is_not_affected_rule(op.name);
 }
 
 std::vector<int> types_of(const std::vector<Variable>& vars) {
@@ -36,6 +40,11 @@ std::vector<NormEffect> make_normal_effects(const Operator& op) {
 }
 
 }  // namespace
+
+bool accumulates(const Effect& effect) {
+  return std::ranges::any_of(effect.numeric_effects,
+                             [](const NumericEffect& change) { return change.neft != NumericEffectKind::Assign; });
+}
 
 Conjunction make_conjunction(const WffNode& disjunct) {
   Conjunction conjunction;

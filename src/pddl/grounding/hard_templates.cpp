@@ -29,6 +29,7 @@ void mark_unused_variables(Operator& op) {
     op.vars[var].removed = !var_used_in_wff(var, op.preconds) && std::ranges::none_of(op.effects, uses_it);
   }
   for (Effect& effect : op.effects) {
+    if (accumulates(effect)) continue;  // it counts the objects even if it does not name them
     for (int i = 0; i < size_of(effect.vars); ++i) effect.vars[i].removed = !var_used_in_effect(params + i, effect);
   }
 }
@@ -78,13 +79,15 @@ std::vector<Effect> instantiate_effects(const MixedOperator& mixed) {
 std::vector<PseudoActionEffect> create_hard_pseudo_effects(const MixedOperator& mixed) {
   std::vector<PseudoActionEffect> effects;
   for (const Effect& effect : instantiate_effects(mixed)) {
-    const auto add_instances = [&](Binding binding) {
+    const auto add_disjuncts = [&](Binding binding) {
       const WffNode conditions = in_dnf(instantiate_wff(effect.conditions, binding));
+      const int origin = accumulates(effect) && disjuncts_of(conditions).size() > 1 ? size_of(effects) + 1 : 0;
       for (const WffNode& disjunct : disjuncts_of(conditions)) {
         effects.push_back(make_norm_effect(effect, disjunct, binding));
+        effects.back().origin = origin;
       }
     };
-    for_each_plausible_binding(mixed.inst_table, effect.vars, effect.conditions, Objects::MayRepeat, add_instances);
+    for_each_plausible_binding(mixed.inst_table, effect.vars, effect.conditions, Objects::MayRepeat, add_disjuncts);
   }
   std::ranges::reverse(effects);
   return effects;

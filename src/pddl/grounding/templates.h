@@ -32,6 +32,7 @@ struct NormEffect {
   std::vector<TimedFact> adds = {};
   std::vector<TimedFact> dels = {};
   std::vector<NumericEffect> numeric_effects = {};
+  int origin = 0;  // above 0: shared by the disjuncts of one effect that must not take place twice
 };
 
 using PseudoActionEffect = NormEffect;
@@ -76,6 +77,9 @@ void split_domain();
 
 void build_easy_action_templates();
 void build_hard_action_templates();
+
+// Whether it matters how often the effect takes place in one step.
+bool accumulates(const Effect& effect);
 
 // The literals and comparisons of one disjunct of a formula in disjunctive normal form.
 Conjunction make_conjunction(const WffNode& disjunct);
