@@ -88,7 +88,7 @@ const Switch kSwitches[] = {
     {{"-noout"}, [] { Brel.noout = true; }},
     {{"-validate"}, [] { Brel.validate = true; }},
     // The local search.
-    {{"-AdvancedTime"}, [] { Brel.temporal_setting = 2; }},
+    {{"-AdvancedTime"}, [] { Brel.temporal_setting = TemporalSetting::InEstimatesToo; }},
     {{"-lowmemory"}, [] { Brel.lowmemory = true; }},
     {{"-total_time_goal"}, [] { Brel.total_time_goal = true; }},
     {{"-maximize"}, [] { Brel.maximize = true; }},

@@ -117,8 +117,8 @@ void print_connectivity_graph() {
 
 float as_counted(float amount) {
   switch (Brel.cost_time_mode) {
-    case 1: return amount;
-    case 2: return std::max(amount, 0.0F);
+    case CostTimeMode::AsStated: return amount;
+    case CostTimeMode::NoneNegative: return std::max(amount, 0.0F);
     default: return 1;
   }
 }

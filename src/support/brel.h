@@ -24,6 +24,12 @@ enum class StartPlan { OneAchieverPerGoal = 0, Empty = 3, Random = 4, Stored = 5
 
 enum class PlanningTechnique { HillClimbing = 0, BestFirst = 1, GraphDistance = 2 };
 
+// How the local search counts the cost and the duration of an action.
+enum class CostTimeMode { AllOne = 0, AsStated = 1, NoneNegative = 2 };
+
+// Where the action graph asks how two actions interfere, so that they may overlap.
+enum class TemporalSetting { Nowhere = 0, InOrderings = 1, InEstimatesToo = 2 };
+
 struct RunRecord {
   // What the task declares or was seen to use.
   bool adl = false;
@@ -63,7 +69,7 @@ struct RunRecord {
   bool maximize = false;
   bool temporal = false;  // the makespan matters
   bool total_time_goal = false;
-  int cost_time_mode = 1;  // 1: costs and durations as they are; 2: none below 0; else all 1
+  CostTimeMode cost_time_mode = CostTimeMode::AsStated;
   float weight_cost = 0.5;
   float weight_time = 0;
   float curr_weight_cost = 0;
@@ -119,7 +125,7 @@ struct RunRecord {
 
   // Local search: the action graph.
   bool lowmemory = false;
-  int temporal_setting = 1;
+  TemporalSetting temporal_setting = TemporalSetting::InOrderings;
   int mutex_level = 1;
   int curr_plan_length = 0;  // the goal level
   int max_level = 0;

@@ -25,7 +25,7 @@ bool uses_max_costs() { return Brel.heuristic == kMaxEvaluation; }
 
 // The earliest start that the interfering actions up to its level leave to an inserted action.
 float start_bound(const NeighbElement& move, float duration) {
-  const bool by_kind = Brel.temporal_setting >= 2 && !uses_max_costs();
+  const bool by_kind = Brel.temporal_setting == TemporalSetting::InEstimatesToo && !uses_max_costs();
   float start = 0;
   for (int level = move.level; level >= 0; --level) {
     if (!check_mutex_action(move.action, level)) continue;

@@ -32,7 +32,7 @@ bool conflict(const EndPoint& first, const EndPoint& second) {
 }
 
 void add_constraint(const GraphLevel& earlier, GraphLevel& later) {
-  const Ordering kind = Brel.temporal_setting != 0 && Brel.durative
+  const Ordering kind = Brel.temporal_setting != TemporalSetting::Nowhere && Brel.durative
                             ? constraint_type(earlier.action.position, later.action.position)
                             : Ordering::StartAfterEnd;
   if (kind != Ordering::None) later.action.predecessors.push_back({&earlier, kind});

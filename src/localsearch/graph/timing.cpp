@@ -113,7 +113,7 @@ double stated_duration(const GraphLevel& level) {
 }  // namespace
 
 float get_action_time(int action, int level) {
-  const bool counts_durations = Brel.cost_time_mode == 1 || Brel.cost_time_mode == 2;
+  const bool counts_durations = Brel.cost_time_mode != CostTimeMode::AllOne;
   const bool varies = Brel.variable_durations && action >= 0 && gef_conn[action].has_duration_var();
   if (!varies || !counts_durations || level < 0 || level >= size_of(vectlevel)) return get_action_time(action);
   return std::max(kMinDuration, round_duration(vectlevel[level]->values[gef_conn[action].duration_var]));

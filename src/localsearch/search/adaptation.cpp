@@ -60,7 +60,7 @@ void set_param(int inconsistencies) {
   unsat_vector.push_back(static_cast<float>(inconsistencies));
   if (size_of(unsat_vector) < kNoiseCycle) return;
 
-  if (Brel.cost_time_mode != 0) Brel.tabu_mode = kNoTabu;
+  if (Brel.cost_time_mode != CostTimeMode::AllOne) Brel.tabu_mode = kNoTabu;
   if (variance_of_cycle() > 1) {
     Brel.noise = Brel.init_noise;
     Brel.tabu_length = Brel.init_tabu_length;

@@ -132,7 +132,7 @@ bool threat_is_drawn() {
 
 void choose_act_fa() {
   if (count_inconsistencies() == 0) {
-    if (Brel.cost_time_mode == 0 || Brel.num_solutions == 0) return;
+    if (Brel.cost_time_mode == CostTimeMode::AllOne || Brel.num_solutions == 0) return;
     choose_random_act();
     if (count_inconsistencies() == 0 || !has_room_for_action()) return;
   }

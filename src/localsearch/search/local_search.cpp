@@ -42,7 +42,7 @@ bool continue_to_optimize() {
     return goes_on;
   };
   if (Brel.temporal) get_total_time_plan();
-  if (Brel.cost_time_mode == 0) return decide(false, 4, "Optimize not set");
+  if (Brel.cost_time_mode == CostTimeMode::AllOne) return decide(false, 4, "Optimize not set");
   if (Brel.num_solutions == 0) return decide(false, 3, "Find FIRST solution");
   const float best = Brel.weight_time * Brel.best_time + Brel.weight_cost * Brel.best_cost;
   const float present = Brel.weight_time * Brel.total_time + Brel.weight_cost * Brel.total_cost;
@@ -66,7 +66,7 @@ class Search {
       if (!run_series()) continue;
       keep_solution();
       if (Brel.max_num_solutions > 0 && Brel.num_solutions >= Brel.max_num_solutions) return true;
-    } while (Brel.cost_time_mode != 0 && Brel.num_solutions > 0);
+    } while (Brel.cost_time_mode != CostTimeMode::AllOne && Brel.num_solutions > 0);
     return false;
   }
 
