@@ -66,6 +66,7 @@ void so_signal_management() {
   action.sa_handler = seg_fault;
   sigemptyset(&action.sa_mask);
   sigaction(SIGSEGV, &action, nullptr);
+  signal(SIGXFSZ, SIG_IGN);  // so that the write fails, and no half of a plan is left behind
   std::set_new_handler(out_of_memory);
 }
 

@@ -149,6 +149,19 @@ TEST(VisitedStates, CoverWhatHasNoMoreOfAnyTestedFluent) {
   }
 }
 
+TEST(VisitedStates, KnowOnlyRepeatsOnceTheirRoomIsUsedUp) {
+  start_task(2, 1);
+  require(at_least(0, 10));
+  VisitedStates visited(VisitedStates::Pruning::Dominated, 0);
+  for (const int fact : {0, 1}) {
+    ASSERT_FALSE(visited.covers(state_of({fact}, {5})));
+    visited.record_last();
+  }
+  EXPECT_TRUE(visited.covers(state_of({0}, {4})));
+  EXPECT_TRUE(visited.covers(state_of({1}, {5})));
+  EXPECT_FALSE(visited.covers(state_of({1}, {4})));
+}
+
 TEST(ProfileSets, AgreeWithComparingEveryMember) {
   std::mt19937 random(1);
   const auto draw = [&](int end) { return static_cast<float>(random() % end); };

@@ -203,6 +203,15 @@ TEST(GenericModel, PreferencesCostNoPlanThatTheHardGoalsAllow) {
   for (const auto& [what, task] : cases) EXPECT_TRUE(IsSolved(solve(task))) << what;
 }
 
+TEST(GenericModel, AClosedWindowThatOnlyAnEffectAsksForStopsNoStep) {
+  EXPECT_TRUE(IsSolved(solve(tiny_task(":durative-actions :timed-initial-literals", R"(
+    (:predicates (early) (ready) (done) (praised))
+    (:durative-action prepare :parameters () :duration (= ?duration 5) :condition () :effect (at end (ready)))
+    (:durative-action work :parameters () :duration (= ?duration 1) :condition (at start (ready))
+      :effect (and (at end (done)) (at start (when (early) (praised))))))",
+                                       "(:init (early) (at 2 (not (early)))) (:goal (done))"))));
+}
+
 // Both vans take part in every action and there are more goals than vans, so each gets a batch.
 // Only the first can reach the island, whichever batch its parcel falls into.
 TEST(GenericModel, BottleneckBatchesAreRepairedWhenOneObjectCannotDoItsShare) {

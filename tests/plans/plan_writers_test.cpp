@@ -2,12 +2,12 @@
 
 #include <sys/resource.h>
 
-#include <csignal>
 #include <cstdlib>
 
 #include "harness/parsed_text.h"
 #include "pddl/grounding/name_tables.h"
 #include "pddl/stated/stated_task.h"
+#include "support/fatal.h"
 #include "support/options.h"
 
 namespace korvex::testing {
@@ -83,7 +83,7 @@ TEST_F(PlanWriters, LeaveTheOldFileAloneWhenThePlanIsInvalid) {
 TEST_F(PlanWriters, FailWithoutAPartialPlanWhenTheFileCannotBeWritten) {
   const auto write_to_small_disk = [&] {
     const rlimit limit{120, 120};
-    std::signal(SIGXFSZ, SIG_IGN);
+    so_signal_management();
     setrlimit(RLIMIT_FSIZE, &limit);
     output_plan(output_solution, plan_, "p");
   };

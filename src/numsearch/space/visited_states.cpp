@@ -8,6 +8,7 @@
 #include "numfront/connectivity.h"
 #include "numsearch/search_tables.h"
 #include "numsearch/successor.h"
+#include "support/containers.h"
 
 namespace korvex {
 namespace {
@@ -15,14 +16,17 @@ namespace {
 constexpr float kEnough = std::numeric_limits<float>::max();
 constexpr float kNoValue = std::numeric_limits<float>::lowest();
 
+// Adding 0 turns -0 into 0.
+Key value_key(int place, float value) {
+  return scrambled(Key(place + 1) << 32 | std::bit_cast<std::uint32_t>(value + 0.0F));
+}
+
 }  // namespace
 
 Key exact_key(const dis_State& state) {
   Key key = search_tables().key_of(state.F);
   for (int fl = 0; fl < dis_gnum_real_fl_conn; ++fl) {
-    if (!state.f_D[fl]) continue;
-    const float value = state.f_V[fl] + 0.0F;  // turns -0 into 0
-    key += scrambled(Key(fl + 1) << 32 | std::bit_cast<std::uint32_t>(value));
+    if (state.f_D[fl]) key += value_key(fl, state.f_V[fl]);
   }
   return key;
 }
@@ -41,6 +45,12 @@ void VisitedStates::take_profile(const dis_State& state) {
   }
 }
 
+Key VisitedStates::key_with_profile() const {
+  Key key = key_;
+  for (int place = 0; place < size_of(profile_); ++place) key += value_key(place, profile_[place]);
+  return key;
+}
+
 bool VisitedStates::covers(const dis_State& state) {
   if (pruning_ == Pruning::Equal) {
     key_ = exact_key(state);
@@ -48,11 +58,17 @@ bool VisitedStates::covers(const dis_State& state) {
     key_ = search_tables().key_of(state.F);
     take_profile(state);
   }
+  if (used_ > room_ && overflow_.find(key_with_profile())) return true;
   const std::optional<int> set = sets_by_key_.find(key_);
   return set && (profile_.empty() || sets_.covers(*set, profile_));
 }
 
 void VisitedStates::record_last() {
+  if (used_ > room_) {
+    overflow_.find_or_insert(key_with_profile(), 0);
+    return;
+  }
+  used_ += profile_.size() * sizeof(float);
   const int set = sets_by_key_.find_or_insert(key_, sets_.next_set());
   if (profile_.empty()) return;
   if (set == sets_.next_set()) sets_.add_set();
@@ -62,6 +78,8 @@ void VisitedStates::record_last() {
 void VisitedStates::clear() {
   sets_by_key_.clear();
   sets_.clear();
+  overflow_.clear();
+  used_ = 0;
 }
 
 }  // namespace korvex

@@ -3,6 +3,7 @@
 // ignores what a plan consumes beyond its largest single need, so it may lose solutions.
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 #include "numfront/state.h"
@@ -18,7 +19,10 @@ class VisitedStates {
  public:
   enum class Pruning { Dominated, Equal };
 
-  explicit VisitedStates(Pruning pruning) : pruning_(pruning) {}
+  // Beyond `room` bytes of values, further states are remembered by a key only. Such a state makes
+  // its repeats redundant, but no lesser state.
+  static constexpr std::size_t kDefaultRoom = std::size_t{512} << 20;
+  explicit VisitedStates(Pruning pruning, std::size_t room = kDefaultRoom) : pruning_(pruning), room_(room) {}
 
   // Whether a recorded state makes this one redundant.
   bool covers(const dis_State& state);
@@ -30,8 +34,12 @@ class VisitedStates {
 
  private:
   void take_profile(const dis_State& state);
+  Key key_with_profile() const;
 
   const Pruning pruning_;
+  const std::size_t room_;
+  std::size_t used_ = 0;
+  KeyTable overflow_;
   KeyTable sets_by_key_;
   ProfileSets sets_;
 

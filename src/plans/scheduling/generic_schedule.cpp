@@ -24,6 +24,11 @@ struct FactRecord {
   double held_until = kEndOfTime;  // the end of its last adder, if that only holds it
 };
 
+// The effect that comes closest to having only the operator's own conditions, which no step escapes.
+int least_conditional(const std::vector<int>& effects) {
+  return std::ranges::min(effects, {}, [](int ef) { return dis_gef_conn[ef].PC.size(); });
+}
+
 // Places steps one by one, without gaps: a step may start at the very time at which another ends.
 class Timetable {
  public:
@@ -86,12 +91,17 @@ class Timetable {
     return start;
   }
 
-  // A window that the delay may make the step miss is taken only when there is no later one.
+  // A window that the delay may make the step miss is taken only when there is no later one. The
+  // conditions of the first effect are waited for if they can still hold.
   static std::optional<double> start_in_windows(const PlanStep& step, double delay) {
     const std::vector<int>& effects = gop_conn[step.op].E;
     if (dis_gtif.empty() || effects.empty()) return step.time;
-    const std::optional<double> safe = first_start_in_windows(effects.front(), step.duration, step.time, delay);
-    return safe ? safe : first_start_in_windows(effects.front(), step.duration, step.time, 0);
+    for (const int ef : {effects.front(), least_conditional(effects)}) {
+      for (const double margin : {delay, 0.0}) {
+        if (const auto start = first_start_in_windows(ef, step.duration, step.time, margin)) return start;
+      }
+    }
+    return std::nullopt;
   }
 
   bool outlasts_a_holder(const Footprint& footprint, Interval run) const {
@@ -138,7 +148,7 @@ void spread_starts(Plan& plan) {
 bool is_inside_windows(const PlanStep& step) {
   const std::vector<int>& effects = gop_conn[step.op].E;
   return effects.empty() ||
-         first_start_in_windows(effects.front(), step.duration, step.time, kWindowMargin) == step.time;
+         first_start_in_windows(least_conditional(effects), step.duration, step.time, kWindowMargin) == step.time;
 }
 
 }  // namespace
