@@ -203,13 +203,16 @@ TEST(GenericModel, PreferencesCostNoPlanThatTheHardGoalsAllow) {
   for (const auto& [what, task] : cases) EXPECT_TRUE(IsSolved(solve(task))) << what;
 }
 
-TEST(GenericModel, AClosedWindowThatOnlyAnEffectAsksForStopsNoStep) {
-  EXPECT_TRUE(IsSolved(solve(tiny_task(":durative-actions :timed-initial-literals", R"(
-    (:predicates (early) (ready) (done) (praised))
+TEST(GenericModel, AWindowThatOnlyAnEffectAsksForStopsNoStep) {
+  const std::string domain = R"(
+    (:predicates (watched) (open) (ready) (done) (praised))
     (:durative-action prepare :parameters () :duration (= ?duration 5) :condition () :effect (at end (ready)))
-    (:durative-action work :parameters () :duration (= ?duration 1) :condition (at start (ready))
-      :effect (and (at end (done)) (at start (when (early) (praised))))))",
-                                       "(:init (early) (at 2 (not (early)))) (:goal (done))"))));
+    (:durative-action work :parameters () :duration (= ?duration 1) :condition (at start (and (ready) (open)))
+      :effect (and (at end (done)) (at start (when (watched) (praised))))))";
+  for (const std::string literals : {"(watched) (at 2 (not (watched)))", "(at 9 (watched)) (at 9 (not (open)))"}) {
+    const std::string problem = "(:init (open) " + literals + ") (:goal (done))";
+    EXPECT_TRUE(IsSolved(solve(tiny_task(":durative-actions :timed-initial-literals", domain, problem)))) << literals;
+  }
 }
 
 // Both vans take part in every action and there are more goals than vans, so each gets a batch.

@@ -96,8 +96,8 @@ class Timetable {
   static std::optional<double> start_in_windows(const PlanStep& step, double delay) {
     const std::vector<int>& effects = gop_conn[step.op].E;
     if (dis_gtif.empty() || effects.empty()) return step.time;
-    for (const int ef : {effects.front(), least_conditional(effects)}) {
-      for (const double margin : {delay, 0.0}) {
+    for (const double margin : {delay, 0.0}) {
+      for (const int ef : {effects.front(), least_conditional(effects)}) {
         if (const auto start = first_start_in_windows(ef, step.duration, step.time, margin)) return start;
       }
     }
