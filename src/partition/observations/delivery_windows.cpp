@@ -131,10 +131,16 @@ void short_tif(std::map<int, int> sent_by_taken, std::vector<Window> windows) {
 
 }  // namespace
 
-// The operators are listed newest first.
+// The operators are listed newest first. Grounding numbers the timeline last only if the other
+// actions cannot start before its wrapper has raised a flag.
 bool has_delivery_timeline(const ParsedTask& task) {
   const auto is_timeline_action = [](const PlOperator& op) { return op.durative && op.params.empty(); };
-  return !has_timed_literals(task) && std::ranges::is_partitioned(task.gloaded_ops, is_timeline_action) &&
+  const auto is_flag = [](const PlNode& node) { return node.is(Connective::Atom) && node.atom.size() == 1; };
+  const auto keeps_its_place = [&](const PlOperator& op) {
+    return is_timeline_action(op) || std::ranges::any_of(op.preconds.sons, is_flag);
+  };
+  return !has_timed_literals(task) && std::ranges::all_of(task.gloaded_ops, keeps_its_place) &&
+         std::ranges::is_partitioned(task.gloaded_ops, is_timeline_action) &&
          std::ranges::count_if(task.gloaded_ops, is_timeline_action) > 1;
 }
 
