@@ -145,9 +145,4 @@ bool is_applicable(const dis_State& state, int effect) {
          numeric_conditions_hold(state, tested.f_PC);
 }
 
-bool check_condition(const dis_State& state, const dis_ConConn& constraint, int first, int end) {
-  return std::any_of(constraint.achievers.begin() + first, constraint.achievers.begin() + end,
-                     [&](int effect) { return is_applicable(state, effect); });
-}
-
 }  // namespace korvex

@@ -48,7 +48,4 @@ void dis_setup_grounded_constraints();
 // Whether the effect's fact and numeric preconditions hold.
 bool is_applicable(const dis_State& state, int effect);
 
-// Whether one of the achievers at the positions [first, end) is applicable.
-bool check_condition(const dis_State& state, const dis_ConConn& constraint, int first, int end);
-
 }  // namespace korvex

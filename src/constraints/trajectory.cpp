@@ -122,10 +122,8 @@ void seed_constraint_markers() {
 
 bool dis_check_constraints(dis_State& state) { return check_constraints(state, Occasion::Final); }
 
-float dis_metric_value(const dis_State& state) {
-  double value = linear_metric_value(state, 0);
-  if (judges_compatibility()) value += compatible_violation;
-  return static_cast<float>(gparsed.gparse_optimization == "MAXIMIZE" ? -value : value);
+double dis_metric_value(const dis_State& state) {
+  return linear_metric_value(state, 0) + (judges_compatibility() ? compatible_violation : 0);
 }
 
 }  // namespace korvex

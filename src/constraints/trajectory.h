@@ -22,8 +22,8 @@ void seed_constraint_markers();
 // ascending order, and the violation counts. False when a hard constraint is violated.
 bool dis_check_constraints(dis_State& state);
 
-// The metric's value without its total-time term, as the problem states it: not negated when it
-// is maximised. In a storage task it includes the last check's `compatible_violation`.
-float dis_metric_value(const dis_State& state);
+// The metric's value without its total-time term, as a cost: negated when it is maximised. In a
+// storage task it includes the last check's `compatible_violation`.
+double dis_metric_value(const dis_State& state);
 
 }  // namespace korvex

@@ -86,7 +86,7 @@ bool solve_saved_goals_incrementally(int best_first_budget) {
 double cost_so_far() {
   traj_plan = esp_solution;
   dis_check_constraints(dis_ginitial_state);
-  return linear_metric_value(dis_ginitial_state, 0);
+  return dis_metric_value(dis_ginitial_state);
 }
 
 void BestPlan::offer_current(double its_cost) {

@@ -16,7 +16,7 @@ void ground(const Task& task) {
 }
 
 // The metric after these steps, or nothing when a hard constraint is violated.
-std::optional<float> price_of(const Words& steps) {
+std::optional<double> price_of(const Words& steps) {
   traj_plan.clear();
   dis_State state = S0;
   for (const std::string& step : steps) {
@@ -71,8 +71,8 @@ TEST(Trajectory, CountsGroundingsThatCanNeverHoldAndKeepsHardOnesApart) {
       lamps("(forall (?l - lamp) (preference p (sometime (on ?l)))) (preference constraints (sometime (on b)))"
             "(preference unpriced (sometime (on b))) (always (on c))",
             "maximize (- 100 (+ (* 2 (is-violated p)) (* 10 (is-violated constraints))))"));
-  EXPECT_EQ(price_of({"UP A"}), 86);
-  EXPECT_EQ(price_of({"UP A", "UP B"}), 98);
+  EXPECT_EQ(price_of({"UP A"}), -86);
+  EXPECT_EQ(price_of({"UP A", "UP B"}), -98);
   EXPECT_EQ(price_of({"DOWN C", "UP C"}), std::nullopt);
 }
 
@@ -85,8 +85,8 @@ TEST(Trajectory, SeedsTheMarkerOfAnObligationThatIsStillOpen) {
   ground(lamps("(preference p (sometime-after (on c) (on b)))"));
   const dis_ConConn& record = dis_gcon_conn.at(0);
   EXPECT_TRUE(contains(dis_ginitial_state.F, record.fact));
-  EXPECT_TRUE(check_condition(S0, record, 0, record.n_first));
-  EXPECT_FALSE(check_condition(S0, record, record.n_first, record.n_all()));
+  EXPECT_TRUE(is_applicable(S0, record.first_achievers().front()));
+  EXPECT_FALSE(is_applicable(S0, record.second_achievers().front()));
   EXPECT_TRUE(dis_gef_conn[record.second_achievers().front()].A.empty());
 }
 

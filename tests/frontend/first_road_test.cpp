@@ -48,14 +48,6 @@ const Task kSwitches = {R"(
     (:action wait-a-bit :parameters () :precondition (lit) :effect (and))))",
                         "(define (problem dark) (:domain switches) (:init) (:goal (and (on a) (lit))))"};
 
-Task with_domain(const Task& task, std::string_view from, std::string_view to) {
-  return {replaced(task.domain, from, to), task.problem};
-}
-
-Task with_problem(const Task& task, std::string_view from, std::string_view to) {
-  return {task.domain, replaced(task.problem, from, to)};
-}
-
 Task kiln_with_goal(std::string_view goal) { return with_problem(kKiln, "(and (glazed jug) (fired urn))", goal); }
 
 Outcome search_best_first(const Workspace& workspace, Words options = {}) {

@@ -61,6 +61,14 @@ std::string replaced(std::string text, std::string_view from, std::string_view t
   return text;
 }
 
+Task with_domain(const Task& task, std::string_view from, std::string_view to) {
+  return {replaced(task.domain, from, to), task.problem};
+}
+
+Task with_problem(const Task& task, std::string_view from, std::string_view to) {
+  return {task.domain, replaced(task.problem, from, to)};
+}
+
 std::optional<double> Outcome::header(std::string_view name) const {
   return number_after(plan.value_or(""), "; " + std::string(name) + " ");
 }

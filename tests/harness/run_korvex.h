@@ -27,6 +27,8 @@ Task stored_task(std::string_view folder, std::string_view problem = "problem");
 
 // `text` with every `from` turned into `to`. The test fails when there is none.
 std::string replaced(std::string text, std::string_view from, std::string_view to);
+Task with_domain(const Task& task, std::string_view from, std::string_view to);
+Task with_problem(const Task& task, std::string_view from, std::string_view to);
 
 struct Outcome {
   int status = 0;  // the exit status, or 128 plus the signal that ended the program

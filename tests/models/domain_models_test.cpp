@@ -4,14 +4,6 @@
 namespace korvex::testing {
 namespace {
 
-Task with_problem(Task task, std::string_view from, std::string_view to) {
-  return {task.domain, replaced(task.problem, from, to)};
-}
-
-Task with_domain(Task task, std::string_view from, std::string_view to) {
-  return {replaced(task.domain, from, to), task.problem};
-}
-
 double metric_as(DomainClass domain_class, const Task& task) {
   Outcome outcome;
   EXPECT_TRUE(IsSolvedAs(domain_class, task, &outcome));

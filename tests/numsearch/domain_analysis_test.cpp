@@ -50,8 +50,9 @@ TEST(DomainAnalysis, FindsGroupsAndTheirGraphs) {
   const TransitiveGraph& lamp = transitiveGraph.at(lamp_id);
   const auto lamp_at = [&](const char* fact) { return lamp.node_of(fact_named(fact)); };
   EXPECT_EQ(lamp.edge_list.size(), 2U);
-  EXPECT_TRUE(lamp.has_edge(lamp_at("(LAMP S2)"), lamp_at("(LAMP S3)")));
-  EXPECT_FALSE(lamp.has_edge(lamp_at("(LAMP S3)"), lamp_at("(LAMP S2)")));
+  ASSERT_EQ(lamp.edges_from(lamp_at("(LAMP S2)")).size(), 1U);
+  EXPECT_EQ(lamp.edges_from(lamp_at("(LAMP S2)")).front().to, lamp_at("(LAMP S3)"));
+  EXPECT_TRUE(lamp.edges_from(lamp_at("(LAMP S3)")).empty());
 
   const int rooms_id = state_group_of(fact_named("(INSIDE TOM DEN)"));
   const TransitiveGraph& rooms = transitiveGraph.at(rooms_id);

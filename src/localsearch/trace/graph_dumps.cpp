@@ -41,30 +41,6 @@ void print_true_facts(const GraphLevel& level) {
   });
 }
 
-void print_needed_facts(const GraphLevel& level) {
-  printf("\n Needed:");
-  for_each_bit(level.prec_vect, [&](int fact) {
-    printf("\n\t%s%s%s%s", print_ft_name_string(fact).c_str(), level.is_used(fact) ? " used" : "",
-           is_true_critical(fact, level.level) ? " true-critical" : "",
-           is_false_critical(fact, level.level) ? " false-critical" : "");
-  });
-}
-
-const char* timed_effect_name(const GraphLevel& level, int fact) {
-  if (level.adds_at_start(fact)) return " ADD_START";
-  if (level.deletes_at_start(fact)) return " DEL_START";
-  return level.deletes_at_end(fact) ? " NADD_DEL" : "";
-}
-
-void print_noops(const GraphLevel& level) {
-  printf("\n No-ops:");
-  for (int fact = 0; fact < size_of(gft_conn); ++fact) {
-    if (!level.is_true(fact) && !level.is_noop_active(fact) && !level.is_noop_needed(fact)) continue;
-    printf("\n\t%s  active %d, needed %d%s", print_noop_name_string(fact).c_str(), level.is_noop_active(fact),
-           level.is_noop_needed(fact), timed_effect_name(level, fact));
-  }
-}
-
 bool differs(const GraphLevel& level, const GraphLevel& other, int var) {
   return std::fabs(level.values[var] - other.values[var]) > kVisibleChange;
 }
@@ -117,23 +93,6 @@ void print_temporal_plan(int levels) {
     print_action(*vectlevel[level]);
   }
   print_true_facts(*vectlevel.back());
-}
-
-void my_print_plan_level(int level) {
-  if (level > Brel.curr_plan_length) return;
-  print_true_facts(*vectlevel[level]);
-  print_needed_facts(*vectlevel[level]);
-  if (level < Brel.curr_plan_length) print_noops(*vectlevel[level]);
-  print_action(*vectlevel[level]);
-}
-
-void my_print_plan(int level) {
-  my_print_plan_level(level);
-  my_print_plan_level(level + 1);
-}
-
-void my_print_plan_all(int last) {
-  for (int level = 0; level <= last; ++level) my_print_plan_level(level);
 }
 
 void print_num_levels_and_actions() {

@@ -13,11 +13,6 @@ void print_actions_in_subgraph();
 // The true facts and the action of each level below `levels`, with their times; then the goal level.
 void print_temporal_plan(int levels);
 
-// All that is known of one level, of a level and the next, and of the levels up to `last`.
-void my_print_plan_level(int level);
-void my_print_plan(int level);
-void my_print_plan_all(int last);
-
 // How the values change from level to level. Runs `check_consistency` on each.
 void print_num_levels_and_actions();
 

@@ -155,10 +155,6 @@ std::span<const TransitiveEdge> TransitiveGraph::edges_from(int node) const {
   return std::ranges::equal_range(edge_list, node, {}, &TransitiveEdge::from);
 }
 
-bool TransitiveGraph::has_edge(int from, int to) const {
-  return std::ranges::binary_search(edges_from(from), to, {}, &TransitiveEdge::to);
-}
-
 int state_group_of(int fact) { return fact < size_of(first_graph_of_fact) ? first_graph_of_fact[fact] : -1; }
 
 void build_transitive_graph() {

@@ -30,7 +30,6 @@ struct TransitiveGraph {
   int node_of(int fact) const;
 
   std::span<const TransitiveEdge> edges_from(int node) const;
-  bool has_edge(int from, int to) const;
 };
 
 // A graph's number is its place here.
