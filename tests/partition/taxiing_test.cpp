@@ -227,7 +227,7 @@ TEST(GoalByGoal, ReachesANumericGoal) {
   Yard yard = kHeadOn;
   yard.more_goals = "(>= (pace cart-a) 4)";
   yard.more_actions = R"(
-    (:action oil-the-wheels-of-the-cart :parameters (?c - cart) :precondition (rolling ?c) :effect (increase (pace ?c) 1)))";
+    (:action oil-the-wheels-of-the-cart :parameters (?c - cart) :precondition (free a) :effect (increase (pace ?c) 1)))";
   for (const char* variant : {"-esp", "-hillesp"}) {
     EXPECT_TRUE(IsSolvedAsTaxiing(task_of(yard), {"-local", variant})) << variant;
   }
