@@ -35,7 +35,8 @@ float duration_from_fluent(const dis_OpConn& op, int entry) {
   // The carrier model works such a duration out itself, from the entry.
   if (table[entry].flag) return -static_cast<float>(entry);
   // There the fluent is a pipe's speed.
-  if (Brel.domain_class == DomainClass::ConstrainedPipelines) return (moves_through_unitary_pipe(op) ? 2 : 1) / *value;
+  if (Brel.domain_class == DomainClass::ConstrainedPipelines)
+    return (moves_through_unitary_pipe(op) ? 2.0F : 1.0F) / *value;
   return *value;
 }
 

@@ -55,7 +55,7 @@ std::string store_adapted_temporal_plan_qet(std::string_view problem_name) {
   }
   text += formatted("\n;; Time %ld\n\n", std::lround(gtotal_time * 1000));
 
-  const std::string file_name = "plan_bestfirst_" + std::string(last_path_component(problem_name)) + ".SOL";
+  std::string file_name = "plan_bestfirst_" + std::string(last_path_component(problem_name)) + ".SOL";
   store_plan_text(file_name, text, Channel::Output);
   validate_if_asked({"-v"}, file_name);
   return file_name;
