@@ -43,6 +43,7 @@ SearchTables make_tables() {
     const dis_FlConn& fluent = dis_gfl_conn[fl];
     if (fluent.artificial || fluent.req_comp != Comparator::None) {
       made.requirements.push_back({fluent.req_comp, fl, fluent.req_c});
+      made.required_sums.push_back(fluent.artificial ? fluent.lnf : std::vector{LinearTerm{.fl = fl, .c = 1}});
     }
   }
   return made;

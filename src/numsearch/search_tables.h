@@ -6,6 +6,7 @@
 #include <span>
 #include <vector>
 
+#include "numfront/connectivity.h"
 #include "numfront/state.h"
 #include "numsearch/flat_lists.h"
 #include "numsearch/key_table.h"
@@ -28,6 +29,7 @@ struct SearchTables {
   FlatLists<int> preconditions;  // by effect
   RuleTables rules;
   std::vector<NumericCondition> requirements;  // of the fluents that have one or are artificial
+  FlatLists<LinearTerm> required_sums;         // by requirement: its fluent, as a sum of real ones
 
   // The key of a set of facts, whatever their order.
   Key key_of(std::span<const int> facts) const {

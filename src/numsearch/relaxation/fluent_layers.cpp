@@ -47,26 +47,44 @@ void FluentLayers::add_layer(std::span<const int> fired) {
   if (values_.size() < width_ * (top_ + 1)) values_.resize(width_ * (top_ + 1));
   std::copy_n(row(top_ - 1), width_, row(top_));
 
-  const std::size_t num_older = increases_.size();
-  for (const int trigger : fired) {
-    for (const NumericUpdate& increase : network_.increases[trigger]) increases_.push_back(increase);
-    for (const NumericUpdate& assign : network_.assigns[trigger]) assigns_.push_back(assign);
-  }
-  raise(std::span(increases_).subspan(num_older));
-  raise(std::span(increases_).first(num_older));
-
-  float* const values = row(top_);
-  for (const NumericUpdate& assign : assigns_)
-    values[assign.fl] = std::max(values[assign.fl], amount(top_ - 1, assign));
-  std::erase_if(assigns_, [](const NumericUpdate& assign) { return assign.fl_ == kNoFluent; });
+  if (network_.increases.has_items()) apply_increases(fired);
+  if (network_.assigns.has_items()) apply_assigns(fired);
   compute_sums();
 }
 
+// The new increases come first; rounding makes the order part of the result.
+void FluentLayers::apply_increases(std::span<const int> fired) {
+  const std::size_t num_older = increases_.size();
+  for (const int trigger : fired) {
+    for (const NumericUpdate& increase : network_.increases[trigger]) increases_.push_back(increase);
+  }
+  raise(std::span(increases_).subspan(num_older));
+  raise(std::span(increases_).first(num_older));
+}
+
 void FluentLayers::raise(std::span<const NumericUpdate> increases) {
+  const float* const below = row(top_ - 1);
   float* const values = row(top_);
   for (const NumericUpdate& increase : increases) {
-    const float gain = amount(top_ - 1, increase);
+    const float gain = increase.fl_ == kNoFluent ? increase.c : below[increase.fl_] + increase.c;
     if (gain > 0) values[increase.fl] += gain;
+  }
+}
+
+// A constant has done all it can once it is assigned, so only the other assignments are kept.
+void FluentLayers::apply_assigns(std::span<const int> fired) {
+  float* const values = row(top_);
+  for (const int trigger : fired) {
+    for (const NumericUpdate& assign : network_.assigns[trigger]) {
+      if (assign.fl_ != kNoFluent) {
+        assigns_.push_back(assign);
+      } else if (assign.c > values[assign.fl]) {
+        values[assign.fl] = assign.c;
+      }
+    }
+  }
+  for (const NumericUpdate& assign : assigns_) {
+    values[assign.fl] = std::max(values[assign.fl], amount(top_ - 1, assign));
   }
 }
 

@@ -49,7 +49,9 @@ class FluentLayers {
  private:
   const float* row(int layer) const { return values_.data() + width_ * layer; }
   float* row(int layer) { return values_.data() + width_ * layer; }
+  void apply_increases(std::span<const int> fired);
   void raise(std::span<const NumericUpdate> increases);
+  void apply_assigns(std::span<const int> fired);
   void compute_sums();
 
   const Network& network_;

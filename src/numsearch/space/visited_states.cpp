@@ -4,10 +4,10 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <span>
 
 #include "numfront/connectivity.h"
 #include "numsearch/search_tables.h"
-#include "numsearch/successor.h"
 #include "support/containers.h"
 
 namespace korvex {
@@ -19,6 +19,16 @@ constexpr float kNoValue = std::numeric_limits<float>::lowest();
 // Adding 0 turns -0 into 0.
 Key value_key(int place, float value) {
   return scrambled(Key(place + 1) << 32 | std::bit_cast<std::uint32_t>(value + 0.0F));
+}
+
+// Not a number when a part has no value.
+float sum_in(const dis_State& state, std::span<const LinearTerm> parts) {
+  float sum = 0;
+  for (const LinearTerm& part : parts) {
+    if (!state.f_D[part.fl]) return std::numeric_limits<float>::quiet_NaN();
+    sum += state.f_V[part.fl] * part.c;
+  }
+  return sum;
 }
 
 }  // namespace
@@ -33,15 +43,13 @@ Key exact_key(const dis_State& state) {
 
 // One state dominates another exactly when its profile is nowhere lower.
 void VisitedStates::take_profile(const dis_State& state) {
-  profile_.clear();
-  for (const NumericCondition& enough : search_tables().requirements) {
-    float value = 0;
-    if (!dis_determine_source_val(state, enough.fl, value) || std::isnan(value)) {
-      value = kNoValue;
-    } else if (dis_number_comparison_holds(enough.comp, value, enough.c)) {
-      value = kEnough;
-    }
-    profile_.push_back(value);
+  const SearchTables& tables = search_tables();
+  profile_.resize(tables.requirements.size());
+  for (int place = 0; place < size_of(profile_); ++place) {
+    const NumericCondition& enough = tables.requirements[place];
+    const float value = sum_in(state, tables.required_sums[place]);
+    const bool is_enough = dis_number_comparison_holds(enough.comp, value, enough.c);
+    profile_[place] = std::isnan(value) ? kNoValue : is_enough ? kEnough : value;
   }
 }
 

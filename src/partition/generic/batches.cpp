@@ -77,6 +77,8 @@ std::vector<Goal> goals_up_to_batch(const std::vector<Goal>& goals, int batch, i
 
 // Only best-first search keeps the path to each state, and with it the time.
 void solve_against_the_clock() {
+  dis_gflogic_goal = saved_dis_gflogic_goal;
+  dis_gfnumeric_goal = saved_dis_gfnumeric_goal;
   Brel.planning_technique = PlanningTechnique::BestFirst;
   bridge_option = BridgeOption::BestFirstOnly;
   max_bfs_iter = kWholeGoalBudget;
@@ -84,20 +86,25 @@ void solve_against_the_clock() {
   solve_and_advance();
 }
 
-void solve_batch() {
+// Says whether it had to fall back on incremental planning.
+bool solve_batch() {
   dis_gflogic_goal = saved_dis_gflogic_goal;
   dis_gfnumeric_goal = saved_dis_gfnumeric_goal;
-  if (Brel.timed_initial_literals) return solve_against_the_clock();
   bridge_option = BridgeOption::HillClimbingFirst;
   max_bfs_iter = 0;
   max_hc_iter = kHillClimbingBudget;
-  if (!solve_and_advance()) subgoal_inc_planning(kHillClimbingBudget, kBestFirstBudget);
+  if (solve_and_advance()) return false;
+  subgoal_inc_planning(kHillClimbingBudget, kBestFirstBudget);
+  return true;
 }
 
 }  // namespace
 
-void plan_in_batches() {
-  if (Brel.timed_initial_literals) return solve_batch();
+bool plan_in_batches() {
+  if (Brel.timed_initial_literals) {
+    solve_against_the_clock();
+    return false;
+  }
 
   const std::vector<int> logic_goals = saved_dis_gflogic_goal;
   const std::vector<NumericCondition> numeric_goals = saved_dis_gfnumeric_goal;
@@ -108,6 +115,7 @@ void plan_in_batches() {
   const std::vector<int> bvar_init =
       goal_count > num_bottleneck_var ? hold_back_groups(num_bottleneck_var) : std::vector<int>();
   const int batches = bvar_init.empty() ? divide_rounding_up(goal_count, kGoalsPerBatch) : size_of(bvar_init);
+  if (batches == 1 && bvar_init.empty()) return solve_batch();
 
   for (int batch = 0; batch < batches; ++batch) {
     if (!bvar_init.empty()) push_unique(dis_ginitial_state.F, bvar_init[batch]);
@@ -116,6 +124,7 @@ void plan_in_batches() {
     solve_batch();
     if (!bvar_init.empty()) take_out_fact(dis_ginitial_state, batch);
   }
+  return false;
 }
 
 }  // namespace korvex

@@ -10,6 +10,8 @@ inline constexpr int kBestFirstBudget = 100000;
 inline constexpr int kWholeGoalBudget = 1000000;
 
 // Appends the sub-plans to `esp_solution`. Whether they add up to a plan is for verification to say.
-void plan_in_batches();
+// True when the attempt came down to incremental planning for the whole goal from the start, which is
+// then not worth another try.
+bool plan_in_batches();
 
 }  // namespace korvex

@@ -74,7 +74,7 @@ void plan_without_partitioning() {
 }
 
 bool find_verified_plan(const dis_State& start) {
-  const auto succeeds = [&](void (*attempt)()) {
+  const auto succeeds = [&](const auto& attempt) {
     dis_ginitial_state = start;
     esp_solution.clear();
     attempt();
@@ -83,8 +83,9 @@ bool find_verified_plan(const dis_State& start) {
   // With timed literals the one batch is the whole goal already.
   if (Brel.timed_initial_literals) return succeeds(plan_in_batches) || succeeds(plan_incrementally);
   const bool skips_batches = Brel.preferences && !Brel.constraints && metric_is_total_cost();
-  return (!skips_batches && succeeds(plan_in_batches)) || succeeds(plan_incrementally) ||
-         succeeds(plan_without_partitioning);
+  bool tried_incrementally = false;
+  if (!skips_batches && succeeds([&] { tried_incrementally = plan_in_batches(); })) return true;
+  return (!tried_incrementally && succeeds(plan_incrementally)) || succeeds(plan_without_partitioning);
 }
 
 bool keeps_hard_constraints() {
