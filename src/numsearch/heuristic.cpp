@@ -5,6 +5,7 @@
 
 #include "numsearch/hooks.h"
 #include "numsearch/ranked_successors.h"
+#include "numsearch/relaxation/first_layer.h"
 #include "numsearch/relaxation/graph_choice.h"
 #include "numsearch/relaxation/relaxed_plan.h"
 #include "numsearch/search_tables.h"
@@ -25,6 +26,7 @@ struct Relaxation {
 
   GraphChoice graphs;
   RelaxedPlan plan;
+  std::optional<FirstLayer> first_layer;  // made on first use
 };
 
 std::optional<Relaxation> prepared;
@@ -66,6 +68,17 @@ int relaxed_plan_length(RelaxedGraph& graph, const dis_State& state) {
   return length;
 }
 
+std::span<const int> first_triggers(const dis_State& state) {
+  Relaxation& tables = relaxation();
+  RelaxedGraph& graph = tables.graphs.whole();
+  if (!dis_gfl_conn.empty() || in_temporal_mode()) {
+    graph.build_first_layer(state);
+    return graph.first_triggers();
+  }
+  if (!tables.first_layer) tables.first_layer.emplace(graph.network());
+  return tables.first_layer->triggers_in(state.F);
+}
+
 int symmetry_value(const dis_State& state) {
   return dis_gflogic_goal.empty() ? 0 : symmetry_hooks.symm_constraint_eval(state, dis_gflogic_goal.back());
 }
@@ -101,9 +114,7 @@ int dis_get_1P_and_A(const dis_State& state) {
 }
 
 void dis_collect_A_info(const dis_State& state) {
-  RelaxedGraph& graph = relaxation().graphs.whole();
-  graph.build_first_layer(state);
-  relaxation().plan.collect_applicable(graph);
+  relaxation().plan.collect_applicable(relaxation().graphs.whole().network(), first_triggers(state));
   if (SymmLagrangian) symmetry_hooks.symm_op_constrained(dis_gA);
 }
 

@@ -173,10 +173,10 @@ void RelaxedPlan::dis_collect_H_info() {
   }
 }
 
-void RelaxedPlan::collect_applicable(const RelaxedGraph& graph) {
+void RelaxedPlan::collect_applicable(const Network& network, std::span<const int> triggers) {
   ++step_;
   dis_gA.clear();
-  for (const int trigger : graph.first_triggers()) list_operator_of(graph.network().effect_of[trigger], dis_gA);
+  for (const int trigger : triggers) list_operator_of(network.effect_of[trigger], dis_gA);
 }
 
 }  // namespace korvex

@@ -22,8 +22,8 @@ class RelaxedPlan {
   // Fills `dis_gH` from the last extraction.
   void dis_collect_H_info();
 
-  // Fills `dis_gA` from the first layer of a graph on the whole network.
-  void collect_applicable(const RelaxedGraph& graph);
+  // Fills `dis_gA` from the triggers of the whole network's first layer.
+  void collect_applicable(const Network& network, std::span<const int> triggers);
 
  private:
   // Marks are never cleared. Each extraction, step or list draws a new stamp, and a mark is set
