@@ -12,6 +12,7 @@
 #include "support/fatal.h"
 #include "support/heap.h"
 #include "support/options.h"
+#include "support/stack.h"
 
 namespace korvex {
 namespace {
@@ -47,6 +48,7 @@ void read_options(std::span<const char* const> words) {
 int main(int argc, char** argv) {
   using namespace korvex;
   prefer_huge_pages();
+  allow_deep_recursion();
   so_signal_management();
   read_options({argv, argv + argc});
   glob_start_time = process_time();

@@ -61,6 +61,12 @@ std::string replaced(std::string text, std::string_view from, std::string_view t
   return text;
 }
 
+std::string repeated(const std::string& text, int times) {
+  std::string result;
+  for (int i = 0; i < times; ++i) result += text;
+  return result;
+}
+
 Task with_domain(const Task& task, std::string_view from, std::string_view to) {
   return {replaced(task.domain, from, to), task.problem};
 }

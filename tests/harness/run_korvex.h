@@ -25,6 +25,8 @@ struct Task {
 // tests/tasks/FOLDER/domain.pddl with tests/tasks/FOLDER/PROBLEM.pddl.
 Task stored_task(std::string_view folder, std::string_view problem = "problem");
 
+std::string repeated(const std::string& text, int times);
+
 // `text` with every `from` turned into `to`. The test fails when there is none.
 std::string replaced(std::string text, std::string_view from, std::string_view to);
 Task with_domain(const Task& task, std::string_view from, std::string_view to);

@@ -14,12 +14,6 @@ using ::testing::ElementsAre;
 using ::testing::ExitedWithCode;
 using enum Dialect;
 
-std::string repeated(const std::string& text, int times) {
-  std::string result;
-  for (int i = 0; i < times; ++i) result += text;
-  return result;
-}
-
 int height(const ParseExpNode& exp) {
   int below = 0;
   for (const ParseExpNode& son : exp.sons) below = std::max(below, height(son));
