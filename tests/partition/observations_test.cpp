@@ -134,9 +134,9 @@ TEST(Observations, WindowsAreReadOffATimeline) {
 }
 
 TEST(Observations, ATimelineThatTheOtherActionsIgnoreIsNotTrusted) {
+  const std::string timeline = kTimeline;
   expect_solved_as_lookalike(
-      cameras(":durative-actions", std::string(kTimedActions) + kTimeline, 5, "(ready)) (:goal (view_saved s3 red))"),
-      106);
+      cameras(":durative-actions", kTimedActions + timeline, 5, "(ready)) (:goal (view_saved s3 red))"), 106);
 }
 
 TEST(Observations, ADomainWithoutTheRolesIsSolvedGenerically) {
