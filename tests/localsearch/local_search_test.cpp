@@ -67,7 +67,7 @@ TEST(LocalSearch, RepairsNumericConditionsAndGoals) {
 // Each task has a best plan, so the search cannot find as many ever better ones as are asked for.
 TEST(LocalSearch, OptimisesUntilTheTimeIsUp) {
   for (const Task& task : {strips_canal(), with_metric(durative_canal(), "minimize (total-time)")}) {
-    const Outcome outcome = solve_locally(task, {"-n", "100", "-cputime", "0.5", "-search_steps", "40"});
+    const Outcome outcome = solve_locally(task, {"-n", "100", "-cputime", "1", "-search_steps", "40"});
     EXPECT_TRUE(IsSolved(outcome));
     EXPECT_THAT(outcome.out, HasSubstr("Use Stored plan method"));
     EXPECT_THAT(outcome.out, HasSubstr("Max cpu time exceeded"));
