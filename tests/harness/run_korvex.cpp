@@ -75,6 +75,14 @@ Task with_problem(const Task& task, std::string_view from, std::string_view to) 
   return {task.domain, replaced(task.problem, from, to)};
 }
 
+Task respelt(const Task& task, unsigned seed) {
+  const Workspace folder(task);
+  const Outcome respelling = folder.execute(KORVEX_RESPELL, {std::to_string(seed), "domain.pddl", "problem.pddl",
+                                                             "respelt-domain.pddl", "respelt-problem.pddl"});
+  EXPECT_EQ(respelling.status, 0) << respelling.err;
+  return {folder.read("respelt-domain.pddl").value_or(""), folder.read("respelt-problem.pddl").value_or("")};
+}
+
 std::optional<double> Outcome::header(std::string_view name) const {
   return number_after(plan.value_or(""), "; " + std::string(name) + " ");
 }

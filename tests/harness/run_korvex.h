@@ -32,6 +32,9 @@ std::string replaced(std::string text, std::string_view from, std::string_view t
 Task with_domain(const Task& task, std::string_view from, std::string_view to);
 Task with_problem(const Task& task, std::string_view from, std::string_view to);
 
+// The task with every name that it defines spelt anew, as tests/respell does it.
+Task respelt(const Task& task, unsigned seed);
+
 struct Outcome {
   int status = 0;  // the exit status, or 128 plus the signal that ended the program
   std::string out;
@@ -68,9 +71,10 @@ class Workspace {
   // What the checker says about a plan for domain.pddl and problem.pddl.
   std::string judge(std::string_view plan_file) const;
 
- private:
+  // Runs any program in the folder, with its output in stdout.txt and stderr.txt.
   Outcome execute(const char* program, const Words& arguments) const;
 
+ private:
   std::filesystem::path folder_;
 };
 
