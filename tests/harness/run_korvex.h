@@ -46,6 +46,13 @@ struct Outcome {
   std::optional<double> judged(std::string_view name) const;
 };
 
+// Where the program's standard output goes.
+enum class Output {
+  File,        // to stdout.txt, which becomes `Outcome::out`
+  Full,        // to /dev/full, which refuses every write
+  ClosedPipe,  // into a pipe that nobody reads
+};
+
 // A temporary working directory, removed with all that is in it.
 class Workspace {
  public:
@@ -60,7 +67,7 @@ class Workspace {
   std::optional<std::string> read(std::string_view name) const;
 
   // Runs korvex with exactly these arguments. Judges `plan_file` if that exists afterwards.
-  Outcome run(const Words& arguments, std::string_view plan_file = "plan.txt") const;
+  Outcome run(const Words& arguments, std::string_view plan_file = "plan.txt", Output output = Output::File) const;
 
   // Runs korvex from domain.pddl and problem.pddl to plan.txt, with a fixed seed.
   Outcome solve(const Words& options = {}) const;
@@ -69,7 +76,7 @@ class Workspace {
   std::string judge(std::string_view plan_file) const;
 
  private:
-  Outcome execute(const char* program, const Words& arguments) const;
+  Outcome execute(const char* program, const Words& arguments, Output output = Output::File) const;
 
   std::filesystem::path folder_;
 };
