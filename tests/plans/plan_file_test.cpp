@@ -53,5 +53,19 @@ TEST(PlanFile, IsAnnouncedExactlyWhenItIsWritten) {
   }
 }
 
+// Validators compute the metric as the problem states it, and so do users who compare plans.
+TEST(PlanFile, StatesTheMetricAsTheProblemDoes) {
+  Task fluent = with_domain(kLamp, ":strips", ":fluents");
+  fluent = with_domain(fluent, "(lit)) (:action", "(lit)) (:functions (bill)) (:action");
+  fluent = with_domain(fluent, ":effect (lit)", ":effect (and (lit) (increase (bill) 3))");
+  for (const auto& [metric, value] : {std::pair{"maximize (- 10 (bill))", 7.0}, {"minimize (bill)", 3.0}}) {
+    const Task task =
+        with_problem(fluent, "(:init (wired))", std::string("(:init (wired) (= (bill) 0)) (:metric ") + metric + ")");
+    const Outcome outcome = solve(task);
+    EXPECT_TRUE(IsSolved(outcome)) << metric;
+    EXPECT_EQ(outcome.header("MetricValue"), value) << metric;
+  }
+}
+
 }  // namespace
 }  // namespace korvex::testing
