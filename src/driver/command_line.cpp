@@ -1,6 +1,7 @@
 #include "driver/command_line.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -18,43 +19,73 @@ namespace {
 
 constexpr int kMaxInfoSearch = 5;
 
-// A value is read as far as it is a number. One that does not begin with a number changes nothing.
-bool read(const char* word, float& target) {
+// What became of an option's value. A number is read as far as it is one.
+enum class Value {
+  Taken,
+  Ignored,     // not a number, or of an option that is only accepted
+  OutOfRange,  // a number beyond what its setting holds
+};
+
+Value take(const char* word, std::string& target) {
+  target = word;
+  return Value::Taken;
+}
+
+Value read(const char* word, float& target) {
   char* end = nullptr;
+  errno = 0;
   const float number = std::strtof(word, &end);
-  if (end != word) target = number;
-  return end != word;
+  if (end == word) return Value::Ignored;
+  if (errno == ERANGE && std::isinf(number)) return Value::OutOfRange;
+  target = number;
+  return Value::Taken;
 }
 
-bool read(const char* word, int& target) {
+Value read(const char* word, int& target) {
   char* end = nullptr;
+  errno = 0;
   const long number = std::strtol(word, &end, 10);
-  if (end != word) target = static_cast<int>(number);
-  return end != word;
+  if (end == word) return Value::Ignored;
+  const bool fits =
+      errno != ERANGE && number >= std::numeric_limits<int>::min() && number <= std::numeric_limits<int>::max();
+  if (!fits) return Value::OutOfRange;
+  target = static_cast<int>(number);
+  return Value::Taken;
 }
 
-void read_noise(const char* word) {
+Value read_noise(const char* word) {
   float share = 0;
-  if (!read(word, share)) return;
+  const Value value = read(word, share);
+  if (value != Value::Taken) return value;
   const float percent = share * 100;
-  const bool fits_an_int = std::abs(percent) < static_cast<float>(std::numeric_limits<int>::max());
-  if (fits_an_int) Brel.noise = Brel.init_noise = static_cast<int>(percent);
+  if (!(std::abs(percent) < static_cast<float>(std::numeric_limits<int>::max()))) return Value::OutOfRange;
+  Brel.noise = Brel.init_noise = static_cast<int>(percent);
+  return Value::Taken;
 }
 
-void read_heuristic_switch(const char* word) {
+Value read_heuristic_switch(const char* word) {
   int choice = -1;
-  read(word, choice);
+  const Value value = read(word, choice);
   if (choice == 0 || choice == 1) Brel.heuristic = choice;
+  return value;
 }
 
-void read_inconsistency_choice(const char* word) {
-  read(word, Brel.inc_choice_after_sol);
+Value read_inconsistency_choice(const char* word) {
+  const Value value = read(word, Brel.inc_choice_after_sol);
   Brel.inc_choice = Brel.inc_choice_after_sol;
+  return value;
 }
 
-void read_info_search(const char* word) {
-  read(word, Brel.info_search);
+Value read_info_search(const char* word) {
+  const Value value = read(word, Brel.info_search);
   Brel.info_search = std::min(Brel.info_search, kMaxInfoSearch);
+  return value;
+}
+
+Value read_seed(const char* word) {
+  const Value value = read(word, seed);
+  seed_given |= value == Value::Taken;
+  return value;
 }
 
 void choose_best_first_only() {
@@ -69,7 +100,7 @@ struct Switch {
 
 struct ValueOption {
   std::initializer_list<std::string_view> names;
-  void (*apply)(const char* value);
+  Value (*apply)(const char* value);
 };
 
 const Switch kSwitches[] = {
@@ -104,38 +135,46 @@ const Switch kSwitches[] = {
 
 const ValueOption kValueOptions[] = {
     // Files.
-    {{"-p"}, [](const char* word) { gcmd_line.path = word; }},
-    {{"-o"}, [](const char* word) { gcmd_line.ops_file_name = word; }},
-    {{"-f"}, [](const char* word) { gcmd_line.fct_file_name = word; }},
-    {{"-P"}, [](const char* word) { gcmd_line.plan_file_name = word; }},
-    {{"-out"}, [](const char* word) { gcmd_line.out_file_name = word; }},
+    {{"-p"}, [](const char* word) { return take(word, gcmd_line.path); }},
+    {{"-o"}, [](const char* word) { return take(word, gcmd_line.ops_file_name); }},
+    {{"-f"}, [](const char* word) { return take(word, gcmd_line.fct_file_name); }},
+    {{"-P"}, [](const char* word) { return take(word, gcmd_line.plan_file_name); }},
+    {{"-out"}, [](const char* word) { return take(word, gcmd_line.out_file_name); }},
     // Limits, traces and chance.
-    {{"-cputime"}, [](const char* word) { read(word, Brel.max_cputime); }},
-    {{"-T"}, [](const char* word) { read(word, gcmd_line.max_cpu_time); }},
-    {{"-L"}, [](const char* word) { read(word, gcmd_line.max_plan_length); }},
-    {{"-info"}, [](const char* word) { read(word, gcmd_line.display_info); }},
+    {{"-cputime"}, [](const char* word) { return read(word, Brel.max_cputime); }},
+    {{"-T"}, [](const char* word) { return read(word, gcmd_line.max_cpu_time); }},
+    {{"-L"}, [](const char* word) { return read(word, gcmd_line.max_plan_length); }},
+    {{"-info"}, [](const char* word) { return read(word, gcmd_line.display_info); }},
     {{"-info_search"}, read_info_search},
-    {{"-v"}, [](const char* word) { Brel.verbose &= std::string_view(word) != "off"; }},
-    {{"-seed"}, [](const char* word) { seed_given |= read(word, seed); }},
+    {{"-v"},
+     [](const char* word) {
+       Brel.verbose &= std::string_view(word) != "off";
+       return Value::Taken;
+     }},
+    {{"-seed"}, read_seed},
     // The local search.
-    {{"-temporal"}, [](const char* word) { Brel.temporal |= *word != '\0'; }},  // any character, "0" too
-    {{"-wcost"}, [](const char* word) { read(word, Brel.weight_cost); }},
-    {{"-wtime"}, [](const char* word) { read(word, Brel.weight_time); }},
-    {{"-heuristic"}, [](const char* word) { read(word, Brel.heuristic); }},
+    {{"-temporal"},
+     [](const char* word) {
+       Brel.temporal |= *word != '\0';  // any character, "0" too
+       return Value::Taken;
+     }},
+    {{"-wcost"}, [](const char* word) { return read(word, Brel.weight_cost); }},
+    {{"-wtime"}, [](const char* word) { return read(word, Brel.weight_time); }},
+    {{"-heuristic"}, [](const char* word) { return read(word, Brel.heuristic); }},
     {{"-h"}, read_heuristic_switch},
-    {{"-num_sol", "-n"}, [](const char* word) { read(word, Brel.max_num_solutions); }},
+    {{"-num_sol", "-n"}, [](const char* word) { return read(word, Brel.max_num_solutions); }},
     {{"-incchoice", "-ichoice", "-i_choice"}, read_inconsistency_choice},
-    {{"-numtry", "-num_flips", "-search_steps"}, [](const char* word) { read(word, Brel.max_num_flips); }},
-    {{"-numrun", "-restarts", "-num_tries"}, [](const char* word) { read(word, Brel.max_num_tries); }},
+    {{"-numtry", "-num_flips", "-search_steps"}, [](const char* word) { return read(word, Brel.max_num_flips); }},
+    {{"-numrun", "-restarts", "-num_tries"}, [](const char* word) { return read(word, Brel.max_num_tries); }},
     {{"-noise"}, read_noise},
-    {{"-advanced_temporal_setting"}, [](const char* word) { read(word, Brel.advanced_temporal_setting); }},
-    {{"-lagrange"}, [](const char* word) { read(word, Brel.lagrange); }},
-    {{"-lm_incrprec", "-l_rate+"}, [](const char* word) { read(word, Brel.lm_incr_prec); }},
-    {{"-lm_decrprec", "-l_rate-"}, [](const char* word) { read(word, Brel.lm_decr_prec); }},
-    {{"-criprecond"}, [](const char* word) { read(word, Brel.cri_precond); }},
-    {{"-evaluation_function"}, [](const char* word) { read(word, Brel.evaluation_function); }},
+    {{"-advanced_temporal_setting"}, [](const char* word) { return read(word, Brel.advanced_temporal_setting); }},
+    {{"-lagrange"}, [](const char* word) { return read(word, Brel.lagrange); }},
+    {{"-lm_incrprec", "-l_rate+"}, [](const char* word) { return read(word, Brel.lm_incr_prec); }},
+    {{"-lm_decrprec", "-l_rate-"}, [](const char* word) { return read(word, Brel.lm_decr_prec); }},
+    {{"-criprecond"}, [](const char* word) { return read(word, Brel.cri_precond); }},
+    {{"-evaluation_function"}, [](const char* word) { return read(word, Brel.evaluation_function); }},
     // Accepted for the sake of existing scripts.
-    {{"-d", "-lm_incrme", "-lm_decrme"}, [](const char*) {}},
+    {{"-d", "-lm_incrme", "-lm_decrme"}, [](const char*) { return Value::Ignored; }},
 };
 
 template <class Option, size_t N>
@@ -155,7 +194,10 @@ bool process_command_line(std::span<const char* const> words) {
       option->apply();
     } else if (const ValueOption* option = find_option(kValueOptions, word)) {
       if (++i < words.size()) {
-        option->apply(words[i]);
+        if (option->apply(words[i]) == Value::OutOfRange) {
+          std::printf("\n Value out of range: %s %s\n\n", words[i - 1], words[i]);
+          return false;
+        }
       } else if (word != "-h") {
         return false;
       }

@@ -5,8 +5,9 @@
 
 namespace korvex {
 
-// `words` are the arguments after the program's name. False after an unknown option, whose message
-// has been printed, and when the last option lacks its value.
+// `words` are the arguments after the program's name. False after an unknown option or a number
+// beyond what its setting holds, whose message has been printed, and when the last option lacks
+// its value.
 bool process_command_line(std::span<const char* const> words);
 
 void vask_usage();

@@ -110,17 +110,19 @@ std::string write_plan(const PlanWriter& writer, const CheckedPlan& plan, std::s
                        double seconds) {
   std::string text = header(writer, plan, seconds);
   for (const WrittenStep& step : plan.steps) text += step_line(writer.style, step) + "\n";
-  std::fputs("\nSolution found.\n", stream_of(message_channel(writer)));
 
   std::string file_name = gcmd_line.out_file_name;
   if (file_name.empty() && writer.always_to_file) file_name = std::string(last_path_component(problem_path)) + ".soln";
   if (!file_name.empty()) {
     store_plan_text(file_name, text, message_channel(writer));
-    std::fprintf(stream_of(writer.answer_channel), "Answer file is %s\n\n", file_name.c_str());
   } else if (!put(text, stdout)) {
     std::fputs("\nError writing the plan to standard output\n", stderr);
     end_run(ExitStatus::Error);
   }
+
+  // Scripts take this line to mean that the plan is there to read, so it comes last.
+  std::fputs("\nSolution found.\n", stream_of(message_channel(writer)));
+  if (!file_name.empty()) std::fprintf(stream_of(writer.answer_channel), "Answer file is %s\n\n", file_name.c_str());
   return file_name;
 }
 

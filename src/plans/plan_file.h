@@ -1,5 +1,5 @@
 // The plan-file format and the skeleton that all writers share: check the plan as the file will
-// show it, announce it, write the header and the steps. A writer is a row of choices; those of the
+// show it, write the header and the steps, announce it. A writer is a row of choices; those of the
 // partitioned searches are in plan_writers.h.
 #pragma once
 
@@ -48,7 +48,7 @@ struct CheckedPlan {
 // when that fails too. Writes nothing, so it also serves to compare candidates.
 std::optional<CheckedPlan> checked_plan(const PlanWriter& writer, const Plan& plan);
 
-// Announces and writes the plan, and returns the file's name, which is empty for standard output.
+// Writes the plan, then announces it, and returns the file's name, which is empty for standard output.
 // `seconds` is the CPU time of this process; that of its children is added.
 std::string write_plan(const PlanWriter& writer, const CheckedPlan& plan, std::string_view problem_path,
                        double seconds);

@@ -2,8 +2,10 @@
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "support/brel.h"
 #include "support/child_process.h"
@@ -41,7 +43,7 @@ void validate_if_asked(const std::vector<std::string>& options, const std::strin
   const pid_t child = fork_child();
   if (child == 0) {
     execvp(arguments.front(), arguments.data());
-    end_run(ExitStatus::Error);
+    fail("\nThe validator %s could not be run: %s\n", arguments.front(), std::strerror(errno));
   }
   reap_child(child);
 }

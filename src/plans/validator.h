@@ -7,7 +7,8 @@
 namespace korvex {
 
 // Runs the validator with `options`, the two task files and `plan_file`, if `-validate` was given.
-// It is started without a shell, and its verdict is for the user to read.
+// It is started without a shell, and its verdict, or why it could not be started, is for the user
+// to read: neither changes the exit status.
 void validate_if_asked(const std::vector<std::string>& options, const std::string& plan_file);
 
 }  // namespace korvex

@@ -3,7 +3,9 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <array>
 #include <cstdarg>
+#include <cstddef>
 #include <cstdio>
 #include <new>
 #include <string_view>
@@ -12,6 +14,15 @@
 
 namespace korvex {
 namespace {
+
+// Room for the handler of a stack that has overflowed, which cannot run on that stack itself.
+constexpr std::size_t kHandlerStackBytes = std::size_t{64} << 10;
+
+void give_handlers_a_stack() {
+  static std::array<char, kHandlerStackBytes> handler_stack;
+  const stack_t alternate = {.ss_sp = handler_stack.data(), .ss_flags = 0, .ss_size = handler_stack.size()};
+  sigaltstack(&alternate, nullptr);
+}
 
 void seg_fault(int) {
   constexpr std::string_view kMessage = "\nVASK: Segmentation Fault\n";
@@ -62,11 +73,16 @@ void end_without_plan() {
 }
 
 void so_signal_management() {
+  give_handlers_a_stack();
   struct sigaction action = {};
   action.sa_handler = seg_fault;
+  action.sa_flags = SA_ONSTACK;
   sigemptyset(&action.sa_mask);
   sigaction(SIGSEGV, &action, nullptr);
   signal(SIGXFSZ, SIG_IGN);  // so that the write fails, and no half of a plan is left behind
+  // A reader of the progress that has gone, such as `head`, must not cost the plan: the write
+  // fails, and only the progress is lost.
+  signal(SIGPIPE, SIG_IGN);
   std::set_new_handler(out_of_memory);
 }
 

@@ -25,7 +25,8 @@ enum class ExitStatus {
 // The end of a search that has nothing to show and no message of its own.
 [[noreturn]] void end_without_plan();
 
-// Turns a segmentation fault and a failed allocation into a message and `ExitStatus::Error`.
+// Turns a segmentation fault, that of a stack overflow too, and a failed allocation into a message
+// and `ExitStatus::Error`. Writes to a closed pipe fail instead of ending the run.
 void so_signal_management();
 
 }  // namespace korvex

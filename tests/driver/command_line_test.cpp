@@ -17,14 +17,19 @@ TEST(CommandLine, BadUseEndsWithAMessageAndStatusOne) {
       {{"-o", "d"}, "Korvex: two input files needed"},
       {{"-o", "d", "-f", "p", "-cputime"}, "Korvex-5 settings:"},
       {{"-p", "nowhere/", "-o", "d", "stray", "-f", "p", "-h"}, "Can not open nowhere/d"},
+      {{"-o", "d", "-f", "p", "-seed", "4294967297"}, "Value out of range: -seed 4294967297"},
+      {{"-o", "d", "-f", "p", "-info_search", "99999999999"}, "Value out of range: -info_search 99999999999"},
+      {{"-o", "d", "-f", "p", "-L", "-2147483649"}, "Value out of range: -L -2147483649"},
+      {{"-o", "d", "-f", "p", "-cputime", "1e39"}, "Value out of range: -cputime 1e39"},
+      {{"-o", "d", "-f", "p", "-noise", "3e7"}, "Value out of range: -noise 3e7"},
   };
   for (const auto& [arguments, message] : cases) EXPECT_TRUE(EndsWithoutPlan(Workspace().run(arguments), 1, message));
 }
 
 TEST(CommandLine, ValuesAreReadAsFarAsTheyAreNumbers) {
-  const char* const words[] = {"-noise", "0.157", "-info_search", "9",  "-num_sol",  "0",
-                               "-h",     "2",     "-v",           "on", "-restarts", "many",
-                               "-seed",  "12x",   "-temporal",    "0",  "-cputime",  "-3"};
+  const char* const words[] = {"-noise",    "0.157", "-info_search", "9",         "-num_sol", "0",         "-h",
+                               "2",         "-v",    "on",           "-restarts", "many",     "-seed",     "12x",
+                               "-temporal", "0",     "-cputime",     "-3",        "-L",       "2147483647"};
   ASSERT_TRUE(process_command_line(words));
   EXPECT_EQ(Brel.init_noise, 15);
   EXPECT_EQ(Brel.info_search, 5);
@@ -36,6 +41,7 @@ TEST(CommandLine, ValuesAreReadAsFarAsTheyAreNumbers) {
   EXPECT_TRUE(seed_given);
   EXPECT_TRUE(Brel.temporal);
   EXPECT_EQ(Brel.max_cputime, -3);
+  EXPECT_EQ(gcmd_line.max_plan_length, 2147483647);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "harness/run_korvex.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -31,6 +32,22 @@ std::optional<double> number_after(const std::string& text, const std::string& l
 }
 
 void redirect(int descriptor, const char* file) { dup2(open(file, O_WRONLY | O_CREAT | O_TRUNC, 0600), descriptor); }
+
+// In the child, before the program starts. A closed pipe raises the signal with its default effect.
+void send_output(Output output) {
+  switch (output) {
+    case Output::File: return redirect(STDOUT_FILENO, "stdout.txt");
+    case Output::Full: return redirect(STDOUT_FILENO, "/dev/full");
+    case Output::ClosedPipe: {
+      int ends[2];
+      if (pipe(ends) != 0) _exit(127);
+      close(ends[0]);
+      dup2(ends[1], STDOUT_FILENO);
+      signal(SIGPIPE, SIG_DFL);
+      return;
+    }
+  }
+}
 
 ::testing::AssertionResult failure(const Outcome& outcome, std::string_view reason) {
   return ::testing::AssertionFailure() << reason << "\nstatus: " << outcome.status << "\nverdict: " << outcome.verdict
@@ -110,7 +127,7 @@ void Workspace::write(std::string_view name, std::string_view text) const { std:
 
 std::optional<std::string> Workspace::read(std::string_view name) const { return read_file(path(name)); }
 
-Outcome Workspace::execute(const char* program, const Words& arguments) const {
+Outcome Workspace::execute(const char* program, const Words& arguments, Output output) const {
   std::vector<char*> words = {const_cast<char*>(program)};
   for (const std::string& argument : arguments) words.push_back(const_cast<char*>(argument.c_str()));
   words.push_back(nullptr);
@@ -118,7 +135,7 @@ Outcome Workspace::execute(const char* program, const Words& arguments) const {
   const pid_t child = fork();
   if (child == 0) {
     if (chdir(folder_.c_str()) != 0) _exit(127);
-    redirect(STDOUT_FILENO, "stdout.txt");
+    send_output(output);
     redirect(STDERR_FILENO, "stderr.txt");
     alarm(kSecondsForOneRun);
     execv(program, words.data());
@@ -128,13 +145,13 @@ Outcome Workspace::execute(const char* program, const Words& arguments) const {
   waitpid(child, &status, 0);
   Outcome outcome;
   outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  outcome.out = read("stdout.txt").value_or("");
+  if (output == Output::File) outcome.out = read("stdout.txt").value_or("");
   outcome.err = read("stderr.txt").value_or("");
   return outcome;
 }
 
-Outcome Workspace::run(const Words& arguments, std::string_view plan_file) const {
-  Outcome outcome = execute(KORVEX_PROGRAM, arguments);
+Outcome Workspace::run(const Words& arguments, std::string_view plan_file, Output output) const {
+  Outcome outcome = execute(KORVEX_PROGRAM, arguments, output);
   outcome.plan = read(plan_file);
   if (outcome.plan) outcome.verdict = judge(plan_file);
   return outcome;

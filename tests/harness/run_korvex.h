@@ -49,6 +49,13 @@ struct Outcome {
   std::optional<double> judged(std::string_view name) const;
 };
 
+// Where the program's standard output goes.
+enum class Output {
+  File,        // to stdout.txt, which becomes `Outcome::out`
+  Full,        // to /dev/full, which refuses every write
+  ClosedPipe,  // into a pipe that nobody reads
+};
+
 // A temporary working directory, removed with all that is in it.
 class Workspace {
  public:
@@ -63,7 +70,7 @@ class Workspace {
   std::optional<std::string> read(std::string_view name) const;
 
   // Runs korvex with exactly these arguments. Judges `plan_file` if that exists afterwards.
-  Outcome run(const Words& arguments, std::string_view plan_file = "plan.txt") const;
+  Outcome run(const Words& arguments, std::string_view plan_file = "plan.txt", Output output = Output::File) const;
 
   // Runs korvex from domain.pddl and problem.pddl to plan.txt, with a fixed seed.
   Outcome solve(const Words& options = {}) const;
@@ -71,8 +78,9 @@ class Workspace {
   // What the checker says about a plan for domain.pddl and problem.pddl.
   std::string judge(std::string_view plan_file) const;
 
-  // Runs any program in the folder, with its output in stdout.txt and stderr.txt.
-  Outcome execute(const char* program, const Words& arguments) const;
+  // Runs any program in the folder, with its output in stdout.txt and stderr.txt unless `output`
+  // says otherwise.
+  Outcome execute(const char* program, const Words& arguments, Output output = Output::File) const;
 
  private:
   std::filesystem::path folder_;
