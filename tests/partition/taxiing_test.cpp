@@ -243,16 +243,16 @@ Outcome ask_outside_planner(const Workspace& workspace, const std::string& fault
                             Words options = {}) {
   setenv("KORVEX_OUTSIDE_PLANNER_PATH", program, 1);
   setenv("STAND_IN_FAULT", fault.c_str(), 1);
+  std::filesystem::remove(workspace.path("planner.pid"));
+  prctl(PR_SET_CHILD_SUBREAPER, 1);  // a planner that outlives korvex comes to this test, to be seen and reaped
   options.insert(options.begin(), {"-local", "-tarqesp"});
   return workspace.solve(options);
 }
 
-// Whether the stand-in, which wrote its process id, ends within a second. The test adopts the
-// orphans of korvex, so that one which outlived it is reaped here; one still running is killed.
+// Whether the stand-in, which wrote its process id, ends within a second. One still running is killed.
 ::testing::AssertionResult PlannerEnds(const Workspace& workspace) {
-  const std::optional<std::string> written = workspace.read("planner.pid");
-  if (!written) return ::testing::AssertionFailure() << "the planner did not start";
-  const pid_t planner = std::stoi(*written);
+  const pid_t planner = std::atoi(workspace.read("planner.pid").value_or("0").c_str());
+  if (planner <= 0) return ::testing::AssertionFailure() << "the planner did not start";
   for (int tries = 0; tries < 100; ++tries) {
     if (waitpid(planner, nullptr, WNOHANG) == planner || kill(planner, 0) != 0) return ::testing::AssertionSuccess();
     usleep(10000);
@@ -306,7 +306,6 @@ TEST(OutsidePlanner, EveryFaultEndsWithAMessageAndNoSocketFile) {
 // fallen silent: the wait has its own limit, the time left.
 TEST(OutsidePlanner, OneThatFallsSilentOrEndsIsStoppedWithinTheTimeLeft) {
   constexpr double kLimit = 1;
-  prctl(PR_SET_CHILD_SUBREAPER, 1);
   const struct {
     const char* fault;
     const char* message;
@@ -332,8 +331,8 @@ TEST(OutsidePlanner, OneThatFallsSilentOrEndsIsStoppedWithinTheTimeLeft) {
 }
 
 TEST(OutsidePlanner, KorvexEndedBySignalLeavesNoSocketFileAndNoPlanner) {
-  prctl(PR_SET_CHILD_SUBREAPER, 1);
-  for (const int signal : {SIGINT, SIGTERM, SIGHUP}) std::signal(signal, SIG_DFL);  // korvex inherits these
+  // Korvex inherits what is ignored, and a job started in the background ignores SIGINT.
+  for (const int signal : {SIGINT, SIGTERM, SIGHUP}) std::signal(signal, SIG_DFL);
   const struct {
     const char* moment;
     int signal;
@@ -352,6 +351,14 @@ TEST(OutsidePlanner, KorvexEndedBySignalLeavesNoSocketFileAndNoPlanner) {
     EXPECT_FALSE(std::filesystem::exists(workspace.path("espIPC"))) << fault;
     EXPECT_TRUE(PlannerEnds(workspace)) << fault;
   }
+
+  // As under nohup: the run goes on until the wait ends it.
+  std::signal(SIGHUP, SIG_IGN);
+  setenv("STAND_IN_SIGNAL", std::to_string(SIGHUP).c_str(), 1);
+  const Outcome ignored =
+      ask_outside_planner(workspace, "signals before connecting", KORVEX_STAND_IN, {"-cputime", "1"});
+  EXPECT_TRUE(EndsWithoutPlan(ignored, 1, "did not connect within"));
+  EXPECT_FALSE(std::filesystem::exists(workspace.path("espIPC")));
 }
 
 }  // namespace
