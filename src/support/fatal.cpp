@@ -4,11 +4,13 @@
 #include <unistd.h>
 
 #include <array>
+#include <atomic>
 #include <cstdarg>
 #include <cstddef>
 #include <cstdio>
 #include <new>
 #include <string_view>
+#include <utility>
 
 #include "support/brel.h"
 
@@ -24,9 +26,41 @@ void give_handlers_a_stack() {
   sigaltstack(&alternate, nullptr);
 }
 
+// Read by a signal handler. A forked child inherits both, but is not the owner.
+std::atomic<pid_t> file_owner = 0;
+std::atomic<const char*> file_to_remove = nullptr;
+
+void remove_owned_file() {
+  const char* path = file_to_remove.load();
+  if (path != nullptr && file_owner.load() == getpid()) unlink(path);
+}
+
+// Installed with SA_RESETHAND, so the signal raised again ends the process once the handler returns.
+void remove_file_and_end(int signal) {
+  remove_owned_file();
+  raise(signal);
+}
+
+void install_removing_handlers() {
+  static bool installed = false;
+  if (std::exchange(installed, true)) return;
+  constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP};
+  struct sigaction action = {};
+  action.sa_handler = remove_file_and_end;
+  action.sa_flags = SA_RESETHAND;
+  sigemptyset(&action.sa_mask);
+  for (const int signal : kEndingSignals) sigaddset(&action.sa_mask, signal);
+  for (const int signal : kEndingSignals) {
+    struct sigaction previous = {};
+    sigaction(signal, nullptr, &previous);
+    if (previous.sa_handler != SIG_IGN) sigaction(signal, &action, nullptr);  // as under nohup, one ignored stays so
+  }
+}
+
 void seg_fault(int) {
   constexpr std::string_view kMessage = "\nVASK: Segmentation Fault\n";
   [[maybe_unused]] const ssize_t written = write(STDOUT_FILENO, kMessage.data(), kMessage.size());
+  remove_owned_file();
   _exit(static_cast<int>(ExitStatus::Error));
 }
 
@@ -37,8 +71,15 @@ void out_of_memory() {
 
 }  // namespace
 
+void remove_file_at_end(const char* path) {
+  install_removing_handlers();
+  file_owner = getpid();
+  file_to_remove = path;
+}
+
 void end_run(ExitStatus status) {
   std::fflush(nullptr);
+  remove_owned_file();
   _exit(static_cast<int>(status));
 }
 

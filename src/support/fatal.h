@@ -25,6 +25,11 @@ enum class ExitStatus {
 // The end of a search that has nothing to show and no message of its own.
 [[noreturn]] void end_without_plan();
 
+// Names a file that this process has made and that must not outlive the run, or none (nullptr). The file
+// is removed when the run ends, through `end_run` or by SIGINT, SIGTERM or SIGHUP, which then end the
+// process as they would have. A forked child leaves it alone. `path` must stay valid while it is named.
+void remove_file_at_end(const char* path);
+
 // Turns a segmentation fault, that of a stack overflow too, and a failed allocation into a message
 // and `ExitStatus::Error`. Writes to a closed pipe fail instead of ending the run.
 void so_signal_management();

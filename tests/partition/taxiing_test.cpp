@@ -1,4 +1,10 @@
 // Carts on small networks, through the intermediate-action analysis and the goal-by-goal searches.
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <set>
 #include <sstream>
@@ -233,10 +239,26 @@ TEST(GoalByGoal, ReachesANumericGoal) {
   }
 }
 
-Outcome ask_outside_planner(const Workspace& workspace, const char* fault, const char* program = KORVEX_STAND_IN) {
+Outcome ask_outside_planner(const Workspace& workspace, const std::string& fault, const char* program = KORVEX_STAND_IN,
+                            Words options = {}) {
   setenv("KORVEX_OUTSIDE_PLANNER_PATH", program, 1);
-  setenv("STAND_IN_FAULT", fault, 1);
-  return workspace.solve({"-local", "-tarqesp"});
+  setenv("STAND_IN_FAULT", fault.c_str(), 1);
+  std::filesystem::remove(workspace.path("planner.pid"));
+  prctl(PR_SET_CHILD_SUBREAPER, 1);  // a planner that outlives korvex comes to this test, to be seen and reaped
+  options.insert(options.begin(), {"-local", "-tarqesp"});
+  return workspace.solve(options);
+}
+
+// Whether the stand-in, which wrote its process id, ends within a second. One still running is killed.
+::testing::AssertionResult PlannerEnds(const Workspace& workspace) {
+  const pid_t planner = std::atoi(workspace.read("planner.pid").value_or("0").c_str());
+  if (planner <= 0) return ::testing::AssertionFailure() << "the planner did not start";
+  for (int tries = 0; tries < 100; ++tries) {
+    if (waitpid(planner, nullptr, WNOHANG) == planner || kill(planner, 0) != 0) return ::testing::AssertionSuccess();
+    usleep(10000);
+  }
+  kill(planner, SIGKILL);
+  return ::testing::AssertionFailure() << "the planner outlived korvex";
 }
 
 const Yard kShortTrip = timed({.tracks = "ab", .trips = "ab"});
@@ -261,10 +283,9 @@ TEST(OutsidePlanner, EveryFaultEndsWithAMessageAndNoSocketFile) {
     const char* program = KORVEX_STAND_IN;
   } cases[] = {
       {"", "is not set", ""},
-      {"", "ended before it connected", "/no/such/planner"},
+      {"", "ended before it connected, with status 1", "/no/such/planner"},
       {"no connection", "ended before it connected"},
-      {"dies", "closed the connection"},
-      {"short reply", "closed the connection"},
+      {"short reply", "has ended, with status 0"},
       {"value count", "1001 as a count of values"},
       {"value index", "as the index of a value"},
       {"fact count", "as a count of facts"},
@@ -279,6 +300,65 @@ TEST(OutsidePlanner, EveryFaultEndsWithAMessageAndNoSocketFile) {
   workspace.write("espIPC", "not a socket");
   EXPECT_TRUE(EndsWithoutPlan(ask_outside_planner(workspace, ""), 1, "binding"));
   EXPECT_EQ(workspace.read("espIPC"), "not a socket");
+}
+
+// Waiting takes no CPU time, so -cputime alone would never end the wait for a planner that has
+// fallen silent: the wait has its own limit, the time left.
+TEST(OutsidePlanner, OneThatFallsSilentOrEndsIsStoppedWithinTheTimeLeft) {
+  constexpr double kLimit = 1;
+  const struct {
+    const char* fault;
+    const char* message;
+    double least_seconds = 0.5 * kLimit;
+  } cases[] = {
+      {"hangs before connecting", "did not connect within"},
+      {"hangs after connecting", "did not answer within"},
+      {"hangs after the set-up", "did not answer within"},
+      {"closes the connection", "has closed the connection", 0},
+      {"dies", "has ended, with status 1", 0},
+  };
+  const Workspace workspace(task_of(kShortTrip));
+  for (const auto& row : cases) {
+    const auto start = std::chrono::steady_clock::now();
+    const Outcome outcome = ask_outside_planner(workspace, row.fault, KORVEX_STAND_IN, {"-cputime", "1"});
+    const std::chrono::duration<double> taken = std::chrono::steady_clock::now() - start;
+    EXPECT_TRUE(EndsWithoutPlan(outcome, 1, row.message)) << row.fault;
+    EXPECT_GE(taken.count(), row.least_seconds) << row.fault;
+    EXPECT_LE(taken.count(), kLimit + 3) << row.fault;
+    EXPECT_FALSE(std::filesystem::exists(workspace.path("espIPC"))) << row.fault;
+    EXPECT_TRUE(PlannerEnds(workspace)) << row.fault;
+  }
+}
+
+TEST(OutsidePlanner, KorvexEndedBySignalLeavesNoSocketFileAndNoPlanner) {
+  // Korvex inherits what is ignored, and a job started in the background ignores SIGINT.
+  for (const int signal : {SIGINT, SIGTERM, SIGHUP}) std::signal(signal, SIG_DFL);
+  const struct {
+    const char* moment;
+    int signal;
+  } cases[] = {
+      {"before connecting", SIGTERM},
+      {"before connecting", SIGINT},
+      {"before connecting", SIGHUP},
+      {"after the set-up", SIGTERM},
+  };
+  const Workspace workspace(task_of(kShortTrip));
+  for (const auto& row : cases) {
+    setenv("STAND_IN_SIGNAL", std::to_string(row.signal).c_str(), 1);
+    const std::string fault = std::string("signals ") + row.moment;
+    const Outcome outcome = ask_outside_planner(workspace, fault, KORVEX_STAND_IN, {"-cputime", "5"});
+    EXPECT_EQ(outcome.status, 128 + row.signal) << fault;
+    EXPECT_FALSE(std::filesystem::exists(workspace.path("espIPC"))) << fault;
+    EXPECT_TRUE(PlannerEnds(workspace)) << fault;
+  }
+
+  // As under nohup: the run goes on until the wait ends it.
+  std::signal(SIGHUP, SIG_IGN);
+  setenv("STAND_IN_SIGNAL", std::to_string(SIGHUP).c_str(), 1);
+  const Outcome ignored =
+      ask_outside_planner(workspace, "signals before connecting", KORVEX_STAND_IN, {"-cputime", "1"});
+  EXPECT_TRUE(EndsWithoutPlan(ignored, 1, "did not connect within"));
+  EXPECT_FALSE(std::filesystem::exists(workspace.path("espIPC")));
 }
 
 }  // namespace

@@ -1,13 +1,16 @@
 // Stands in for the outside planner of `-tarqesp`. It answers each request with the goal itself as
-// the end state and prints what it was asked. STAND_IN_FAULT names a way to misbehave.
+// the end state and prints what it was asked. STAND_IN_FAULT names a way to misbehave, and
+// STAND_IN_SIGNAL the signal that it sends Korvex. It writes its process id to "planner.pid".
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
 
 #include <array>
 #include <cctype>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -15,13 +18,34 @@ namespace {
 
 using Name = std::array<char, 1024>;
 
-constexpr int kBuiltInVariables = 3;  // counted by the set-up, but not named
+constexpr int kBuiltInVariables = 3;         // counted by the set-up, but not named
+constexpr unsigned kSecondsOfHanging = 300;  // longer than any test; Korvex is to end it first
 
 const int peer = socket(AF_UNIX, SOCK_STREAM, 0);
 
 bool has_fault(std::string_view fault) {
   const char* wanted = std::getenv("STAND_IN_FAULT");
   return wanted && wanted == fault;
+}
+
+void hang() {
+  sleep(kSecondsOfHanging);
+  std::exit(1);
+}
+
+// The fault "hangs MOMENT" hangs there, and "signals MOMENT" first sends Korvex that signal.
+void misbehave_at(const std::string& moment) {
+  if (has_fault("signals " + moment)) {
+    kill(getppid(), std::atoi(std::getenv("STAND_IN_SIGNAL")));
+    hang();
+  }
+  if (has_fault("hangs " + moment)) hang();
+}
+
+void write_process_id() {
+  FILE* file = std::fopen("planner.pid", "w");
+  std::fprintf(file, "%d\n", getpid());
+  std::fclose(file);
 }
 
 template <class Item>
@@ -59,15 +83,23 @@ void reply(std::vector<Name> facts) {
 }  // namespace
 
 int main(int argc, char**) {
+  write_process_id();
   const sockaddr_un address = {AF_UNIX, "espIPC"};
   if (argc != 3 || has_fault("no connection")) return 1;
+  misbehave_at("before connecting");
   if (connect(peer, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 || has_fault("dies")) return 1;
+  if (has_fault("closes the connection")) {
+    shutdown(peer, SHUT_RDWR);
+    hang();
+  }
+  misbehave_at("after connecting");
   std::setvbuf(stdout, nullptr, _IONBF, 0);
 
   const int variables = receive<int>();
   for (int i = kBuiltInVariables; i < variables; ++i) std::printf("\nstand-in fluent: %s\n", receive<Name>().data());
   put(has_fault("value count") ? 1001 : 1);
   put(has_fault("value index") ? 1 << 30 : variables - 1);
+  misbehave_at("after the set-up");
   while (receive<int>() == 1) {
     receive_state("start");
     reply(receive_state("goal"));

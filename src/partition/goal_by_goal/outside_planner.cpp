@@ -1,28 +1,35 @@
 #include "partition/goal_by_goal/outside_planner.h"
 
 #include <poll.h>
-#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/un.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <cerrno>
+#include <chrono>
+#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <optional>
+#include <span>
 #include <string>
 #include <unordered_map>
+#include <utility>
 
 #include "frontend/connectivity.h"
 #include "frontend/numeric/initial_fluents.h"
 #include "localsearch/names.h"
 #include "pddl/grounding/name_tables.h"
+#include "support/brel.h"
 #include "support/child_process.h"
 #include "support/containers.h"
+#include "support/cpu_clock.h"
 #include "support/fatal.h"
 #include "support/formatted.h"
 #include "support/options.h"
@@ -33,17 +40,25 @@ namespace {
 
 constexpr char kSocketName[] = "espIPC";
 constexpr int kBacklog = 5;
-constexpr int kPollMilliseconds = 20;
 constexpr int kMaxValues = 1000;
 constexpr int kRequest = 1;
 constexpr int kStop = -1;
 
+// The longest that the planner may give no sign of life: not connect, not take what is sent, not
+// answer, not end after the stop request. Under -cputime the time left is the limit, if it is less.
+constexpr double kLongestSilence = 60;
+
+// A planner that ends closes the connection a moment before its end can be seen.
+constexpr int kMillisecondsToSeeTheEnd = 1000;
+
 using NameBlock = std::array<char, 1024>;
 
-pid_t planner = 0;  // 0 once it has been reaped
+pid_t planner = 0;     // 0 once it has been reaped
+int planner_end = -1;  // readable once the planner has ended
 int msgsock = -1;
 std::vector<int> gtarqnum;  // the composite variables that travel with a state
 std::unordered_map<std::string, int> fact_of_name;
+double seconds_waited = 0;  // waiting takes no CPU time, so it is counted here against -cputime
 
 [[noreturn]] void fail_on_planner(const std::string& fault) {
   if (planner != 0) {
@@ -53,7 +68,49 @@ std::unordered_map<std::string, int> fact_of_name;
   fail("\nThe outside planner %s.\n", fault.c_str());
 }
 
-void remove_socket_file() {
+[[noreturn]] void fail_on_ended_planner() {
+  const std::optional<int> status = reap_child(std::exchange(planner, 0)).exit_status;
+  const std::string how = status ? formatted(", with status %d", *status) : ", by a signal";
+  fail_on_planner((msgsock < 0 ? "ended before it connected" : "has ended") + how);
+}
+
+[[noreturn]] void fail_on_closed_connection() {
+  pollfd end = {.fd = planner_end, .events = POLLIN, .revents = 0};
+  if (poll(&end, 1, kMillisecondsToSeeTheEnd) > 0) fail_on_ended_planner();
+  fail_on_planner("has closed the connection");
+}
+
+double seconds_allowed() {
+  if (Brel.max_cputime <= 0) return kLongestSilence;
+  return std::clamp(Brel.max_cputime - cpu_seconds_since_start() - seconds_waited, 0.0, kLongestSilence);
+}
+
+double seconds_since(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+enum class Awaited { Ready, PlannerEnded };
+
+// Waits for `events` on `descriptor` (none if it is -1) or for the end of the planner, whichever
+// comes first. Ends the run when neither comes in the time allowed, which `deed` names.
+Awaited await(int descriptor, short events, const char* deed) {
+  const double allowed = seconds_allowed();
+  const auto start = std::chrono::steady_clock::now();
+  std::array<pollfd, 2> watched = {
+      {{.fd = descriptor, .events = events, .revents = 0}, {.fd = planner_end, .events = POLLIN, .revents = 0}}};
+  int ready = 0;
+  do {
+    const double left = std::max(0.0, allowed - seconds_since(start));
+    ready = poll(watched.data(), watched.size(), static_cast<int>(std::ceil(left * 1000)));
+  } while (ready < 0 && errno == EINTR);
+  seconds_waited += seconds_since(start);
+
+  if (ready < 0) fail_on_planner(formatted("could not be waited for: %s", std::strerror(errno)));
+  if (ready == 0) fail_on_planner(formatted("did not %s within %.1f seconds", deed, allowed));
+  return watched[0].revents != 0 ? Awaited::Ready : Awaited::PlannerEnded;
+}
+
+void remove_stale_socket_file() {
   struct stat status = {};
   if (lstat(kSocketName, &status) == 0 && S_ISSOCK(status.st_mode)) unlink(kSocketName);
 }
@@ -61,45 +118,67 @@ void remove_socket_file() {
 int open_listening_socket() {
   const int sock = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
   if (sock < 0) fail_on_stderr("opening stream socket: %s\n", std::strerror(errno));
-  remove_socket_file();
+  remove_stale_socket_file();
   sockaddr_un address = {};
   address.sun_family = AF_UNIX;
   std::ranges::copy(kSocketName, address.sun_path);
   if (bind(sock, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
     fail_on_stderr("binding: %s\n", std::strerror(errno));
   }
+  remove_file_at_end(kSocketName);
   std::printf("Socket has name %s\n", kSocketName);
   listen(sock, kBacklog);
   return sock;
 }
 
+// The planner keeps the default of every child: it dies with Korvex, however Korvex ends.
 void start_planner(const std::string& program) {
   planner = fork_child();
-  if (planner != 0) return;
-  prctl(PR_SET_PDEATHSIG, 0);  // it may have a plan to write after the stop request
-  execlp(program.c_str(), program.c_str(), gcmd_line.ops_file_name.c_str(), gcmd_line.fct_file_name.c_str(), nullptr);
-  fail_on_stderr("%s: %s\n", program.c_str(), std::strerror(errno));
+  if (planner == 0) {
+    execlp(program.c_str(), program.c_str(), gcmd_line.ops_file_name.c_str(), gcmd_line.fct_file_name.c_str(), nullptr);
+    fail_on_stderr("%s: %s\n", program.c_str(), std::strerror(errno));
+  }
+  // Called directly, since some versions of the C library declare it without C linkage.
+  planner_end = static_cast<int>(syscall(SYS_pidfd_open, planner, 0));
+  if (planner_end < 0) fail_on_planner(formatted("cannot be watched: %s", std::strerror(errno)));
 }
 
-// Gives -1 when the planner ends without having connected.
 int await_connection(int sock) {
-  pollfd listener = {.fd = sock, .events = POLLIN, .revents = 0};
-  while (planner != 0) {
-    if (waitpid(planner, nullptr, WNOHANG) != 0) planner = 0;
-    if (poll(&listener, 1, kPollMilliseconds) > 0) return accept(sock, nullptr, nullptr);
+  if (await(sock, POLLIN, "connect") == Awaited::PlannerEnded) fail_on_ended_planner();
+  const int connection = accept4(sock, nullptr, nullptr, SOCK_CLOEXEC);
+  if (connection < 0) fail_on_planner(formatted("could not be connected: %s", std::strerror(errno)));
+  return connection;
+}
+
+// Moves all of `bytes` in steps of `step`, which sends or receives what it can without blocking.
+// Each step that moves something is a sign of life. What a planner sent before it ended is still read.
+template <class Byte, class Step>
+void transfer(std::span<Byte> bytes, const Step& step, short events, const char* deed) {
+  while (!bytes.empty()) {
+    const ssize_t count = step(bytes);
+    if (count > 0) {
+      bytes = bytes.subspan(count);
+    } else if (count == 0 || (errno != EAGAIN && errno != EINTR)) {
+      fail_on_closed_connection();
+    } else if (await(msgsock, events, deed) == Awaited::PlannerEnded) {
+      fail_on_ended_planner();
+    }
   }
-  return -1;
 }
 
 template <class Item>
 void send_item(const Item& item) {
-  if (!write_fully(msgsock, std::as_bytes(std::span(&item, 1)))) fail_on_planner("has closed the connection");
+  const auto step = [](std::span<const std::byte> bytes) {
+    return send(msgsock, bytes.data(), bytes.size(), MSG_DONTWAIT | MSG_NOSIGNAL);
+  };
+  transfer(std::as_bytes(std::span(&item, 1)), step, POLLOUT, "read what was sent");
 }
 
 template <class Item>
 Item receive_item() {
   Item item = {};
-  if (!read_fully(msgsock, std::as_writable_bytes(std::span(&item, 1)))) fail_on_planner("has closed the connection");
+  const auto step = [](std::span<std::byte> bytes) { return recv(msgsock, bytes.data(), bytes.size(), MSG_DONTWAIT); };
+  transfer(std::as_writable_bytes(std::span(&item, 1)), step, POLLIN, "answer");
   return item;
 }
 
@@ -157,12 +236,11 @@ void serverTarq() {
   start_planner(program);
   msgsock = await_connection(sock);
 
-  // There is only one connection, so the file can go now, and no later end of the run leaves it behind.
+  // There is only one connection, so the file can go now.
   close(sock);
-  remove_socket_file();
-  if (msgsock < 0) fail_on_planner("ended before it connected");
+  unlink(kSocketName);
+  remove_file_at_end(nullptr);
 
-  std::signal(SIGPIPE, SIG_IGN);
   for (int fact = 0; fact < size_of(gft_conn); ++fact) {
     fact_of_name.try_emplace(upper_case(print_ft_name_string(fact)), fact);
   }
@@ -185,6 +263,11 @@ int call_Tarq_service(const State& start, const State& goal, State& end_state) {
 
 void calloff_Tarq_service() { send_item(kStop); }
 
-void shutdownServer() { close(msgsock); }
+// The planner may have a plan to write after the stop request, so it is given time to end.
+void shutdownServer() {
+  close(msgsock);
+  if (await(-1, 0, "end after the stop request") == Awaited::PlannerEnded) reap_child(std::exchange(planner, 0));
+  close(planner_end);
+}
 
 }  // namespace korvex

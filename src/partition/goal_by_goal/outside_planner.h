@@ -9,7 +9,9 @@
 //   reply    a result, then the end state if the result is above 0
 //   stop     -1
 //
-// Nothing that the other program sends is trusted. Every failure ends the run with a message.
+// Nothing that the other program sends is trusted. Every failure ends the run with a message, the
+// planner killed and the socket file gone; so does a planner that stays silent for longer than the
+// wait allows (a minute, or less when -cputime leaves less). The planner dies with Korvex.
 #pragma once
 
 #include "frontend/state.h"
@@ -25,7 +27,7 @@ int call_Tarq_service(const State& start, const State& goal, State& end_state);
 // Sends the stop request.
 void calloff_Tarq_service();
 
-// Closes the connection. The planner is left to finish by itself.
+// Closes the connection and gives the planner the same time to end, for any plan it has to write.
 void shutdownServer();
 
 }  // namespace korvex
