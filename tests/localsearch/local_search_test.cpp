@@ -74,6 +74,16 @@ TEST(LocalSearch, OptimisesUntilTheTimeIsUp) {
   }
 }
 
+// Only the action that no plan needs has a cost, so the best plan costs less than one half.
+TEST(LocalSearch, OptimisesACostThatRoundsToNothing) {
+  Task task = strips_canal();
+  task.domain = replaced(task.domain, ":strips", ":strips :fluents");
+  task.domain = replaced(task.domain, "(:action enter", "(:functions (fee)) (:action enter");
+  task.domain = replaced(task.domain, "(not (logged ?b))", "(not (logged ?b)) (increase (fee) 10)");
+  task.problem = replaced(task.problem, "(keeper-free)", "(keeper-free) (= (fee) 0)");
+  EXPECT_TRUE(IsSolved(solve_locally(with_metric(task, "minimize (fee)"), {"-n", "3", "-cputime", "1"})));
+}
+
 TEST(LocalSearch, RaisesAMaximisedMetric) {
   const Task task = with_metric(numeric_canal(), "maximize (tolls)");
   const Outcome outcome = solve_locally(task, {"-n", "3", "-cputime", "5"});

@@ -83,6 +83,26 @@ TEST(HillClimbing, EndsTheRunAtAnOverlongPlan) {
   EXPECT_EXIT(dis_do_enforced_hill_climbing(), ::testing::ExitedWithCode(1), "");
 }
 
+// A best-first search ends with two drives on the path that it expanded last. A climb that counted
+// them in would find its own two drives over the bound of three.
+TEST(HillClimbing, DoesNotReadThePathOfTheLastBestFirstSearch) {
+  start_task(6);
+  const auto drive = [](int from, int to) { add_action({.PC = {from}, .A = {to}, .D = {from}}, "DRIVE"); };
+  drive(0, 1);
+  drive(1, 2);
+  drive(2, 3);
+  drive(0, 4);
+  drive(4, 5);
+  Brel.domain_class = DomainClass::Deliveries;
+  dead = 3;
+  dis_ginitial_state = state_of({0});
+  dis_gflogic_goal = {3};
+  ASSERT_TRUE(dis_do_best_first_search());
+
+  dis_gflogic_goal = {5};
+  EXPECT_TRUE(dis_do_enforced_hill_climbing());
+}
+
 TEST(BestFirst, FindsTheWayRoundUnlessItsBudgetIsSpent) {
   build_trap();
   ASSERT_TRUE(dis_do_best_first_search());

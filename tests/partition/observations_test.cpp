@@ -114,6 +114,47 @@ TEST(Observations, AFailedSubSearchEndsTheRun) {
   EXPECT_TRUE(EndsWithoutPlan(solve(oiled(20, "(aimed_at north s1) (aimed_at north s2)")), 0, "exit 112"));
 }
 
+// Each task is solvable, but the recipe takes a lens that cannot be calibrated, or a pan that is
+// priced but cannot be made. A sub-plan that was searched for keeps its own moves then.
+TEST(Observations, ARecipeThatCannotBeFollowedSaysWhy) {
+  const auto blind = [](const Task& task) {
+    const Task lone_goal = with_problem(task, "(view_aired s4 blue)", "");
+    return with_problem(with_problem(lone_goal, "(focusing_mark_seen wide s1)", ""), "(has_tint zoom blue)",
+                        "(has_tint zoom blue) (has_tint zoom red)");
+  };
+  // Only neighbours are linked, though every pan has a price, and that from s1 to s3 the lowest.
+  const auto fenced = [](const Task& task, int sights, std::string_view condition, std::string_view linked) {
+    std::string links = "(= (pan_delay s1 s3) 1)";
+    for (int a = 1; a < sights; ++a) {
+      const std::string left = " s" + std::to_string(a - 1);
+      const std::string right = " s" + std::to_string(a);
+      links += "(next_to" + left + right + ") (next_to" + right + left + ")";
+    }
+    const Task fenced =
+        with_domain(with_domain(task, condition, linked), "(:predicates", "(:predicates (next_to ?a ?b - sight)");
+    return with_problem(fenced, "(= (pan_delay s1 s3) 50)", links);
+  };
+  const std::string windows = "(at 100 (hears roof north)) (at 130 (not (hears roof north)))";
+  const struct {
+    Task task;
+    const char* message;
+    bool searched;
+  } cases[] = {
+      {blind(relayed(windows)), "no recipe for NORTH: WIDE has no calibration place", false},
+      {fenced(relayed(windows), 5, ":condition (at start (aimed_at ?m ?from))",
+              ":condition (and (at start (aimed_at ?m ?from)) (at start (next_to ?from ?to)))"),
+       "no path for NORTH from S4 to S1", false},
+      {fenced(oiled(20, "(view_saved s3 red)"), 20, ":precondition (aimed_at ?m ?from)",
+              ":precondition (and (aimed_at ?m ?from) (next_to ?from ?to))"),
+       "no path for NORTH from S1 to S3", true},
+  };
+  for (const auto& [task, message, searched] : cases) {
+    const Outcome outcome = solve(task);
+    EXPECT_THAT(outcome.out, HasSubstr(message));
+    if (searched) EXPECT_TRUE(IsSolvedByStrategy(outcome)) << message;
+  }
+}
+
 TEST(Observations, DeliveriesShareAWindowOrWaitForTheNext) {
   const std::string opens = "(at 100 (hears roof north))";
   EXPECT_TRUE(IsSolvedByStrategy(solve(relayed(opens + "(at 130 (not (hears roof north)))"))));

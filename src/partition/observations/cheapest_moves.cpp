@@ -1,13 +1,16 @@
 #include "partition/observations/cheapest_moves.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <span>
+#include <string>
 
 #include "numsearch/search.h"
 #include "numsearch/settings.h"
 #include "partition/bridge.h"
 #include "partition/observations/observation_strategies.h"
 #include "partition/observations/roles.h"
+#include "pddl/grounding/name_tables.h"
 #include "plans/scheduling/dependencies.h"
 #include "support/fatal.h"
 
@@ -27,7 +30,8 @@ bool take_steps_to(std::span<const int> goals, const Steps& steps) {
   return false;
 }
 
-// The steps of one agent, which notices when one of them does not exist.
+// The steps of one agent. Where a step or a path does not exist, the recipe cannot be followed, and
+// says why when it is tried.
 class Recipe {
  public:
   Recipe(const Observatory& observatory, int agent)
@@ -36,19 +40,39 @@ class Recipe {
   void add(int op) { steps_.push_back(op); }
 
   void add(Role role, std::vector<int> arguments) {
-    const std::optional<int> op = observatory_.find_op(role, std::move(arguments));
-    if (op) add(*op);
-    complete_ &= op.has_value();
+    const std::optional<int> op = observatory_.find_op(role, arguments);
+    if (op) {
+      add(*op);
+    } else if (fault_.empty()) {  // then every argument is an object
+      std::string step = "no step of " + std::to_string(role.letters) + " letters on";
+      for (const int object : arguments) step += " " + gconstants[object];
+      lack(step);
+    }
   }
 
   void move_to(int place) {
     const std::optional<Steps> moves = observatory_.find_shortest(place_, place, agent_);
-    if (moves) append(steps_, *moves);
-    complete_ &= moves.has_value();
+    if (moves) {
+      append(steps_, *moves);
+    } else if (place_ < 0) {
+      lack("it is at no place");
+    } else if (place >= 0) {
+      fail("no path for " + gconstants[agent_] + " from " + gconstants[place_] + " to " + gconstants[place]);
+    }
     place_ = place;
   }
 
-  bool follow_to(std::span<const int> goals) const { return complete_ && take_steps_to(goals, steps_); }
+  // Makes the recipe one that cannot be followed.
+  void lack(const std::string& reason) { fail("no recipe for " + gconstants[agent_] + ": " + reason); }
+
+  // Takes the steps if they all apply and leave these goals true; otherwise says why not, and changes
+  // nothing.
+  bool follow_to(std::span<const int> goals) const {
+    if (fault_.empty() && take_steps_to(goals, steps_)) return true;
+    std::puts(fault_.empty() ? ("no recipe for " + gconstants[agent_] + ": its steps miss the goals").c_str()
+                             : fault_.c_str());
+    return false;
+  }
 
   double duration() const {
     double sum = 0;
@@ -57,11 +81,15 @@ class Recipe {
   }
 
  private:
+  void fail(std::string fault) {
+    if (fault_.empty()) fault_ = std::move(fault);
+  }
+
   const Observatory& observatory_;
   int agent_;
   int place_;
   Steps steps_;
-  bool complete_ = true;
+  std::string fault_;  // the first reason why the recipe cannot be followed, if any
 };
 
 // A sub-plan as if only the agent of its last step took part, with cheapest moves to the place of
@@ -96,6 +124,7 @@ Recipe short_given_connect(const Observatory& observatory, int goal, int agent, 
   }
   if (!is_powered || !Observatory::holds(kCalibrated, instrument)) {
     const int target = observatory.calibration_place(instrument);
+    if (target < 0) recipe.lack(gconstants[instrument] + " has no calibration place");
     recipe.move_to(target);
     recipe.add(kCalibrate, {agent, instrument, target});
   }

@@ -14,6 +14,7 @@
 #include "plans/scheduling/schedulers.h"
 #include "support/brel.h"
 #include "support/containers.h"
+#include "support/cpu_clock.h"
 #include "support/fatal.h"
 #include "support/scoped_value.h"
 
@@ -26,6 +27,7 @@ constexpr int kWholeGoalBudget = 100000;
 constexpr int kSingleGoalBudget = 10000;
 constexpr int kSweepBudget = 1000;
 constexpr int kMergeBudget = 100000;
+constexpr int kSweepRounds = 100;
 constexpr float kMultiplierStep = 0.1F;
 constexpr double kSameTime = 0.002;
 
@@ -48,7 +50,7 @@ class Partitioning {
     solve_unsolved_goals();
     do {
       report(objvalue());
-      while (objvalue() > 0 && sweep()) raise_multipliers();
+      sweep_and_weigh();
     } while (objvalue() > 0 && merge());
     if (contains(solved_, false)) end_without_plan();
     join();
@@ -168,6 +170,22 @@ class Partitioning {
     return best < before;
   }
 
+  // Sweeps while that lowers the objective, and weighs the conflicts that are left more after each
+  // sweep. Two conflicts can take turns for ever, so the rounds are bounded.
+  void sweep_and_weigh() {
+    for (int round = 0; objvalue() > 0; ++round) {
+      if (cpu_limit_exceeded()) end_run(ExitStatus::Finished, "Max cpu time exceeded\n");
+      if (round == kSweepRounds) {
+        std::printf("Get stuck in %d rounds of sweeps\n", kSweepRounds);
+        give_up();
+      }
+      if (!sweep()) return;
+      raise_multipliers();
+    }
+  }
+
+  [[noreturn]] static void give_up() { end_run(ExitStatus::Finished, "Cannot solve any merged subproblems"); }
+
   // The heaviest first.
   std::vector<std::pair<int, int>> conflicting_pairs() const {
     std::vector<std::pair<int, int>> pairs;
@@ -198,7 +216,7 @@ class Partitioning {
       }
       std::printf("Get stuck in merging subgoal %d and %d\n", a, b);
     }
-    end_run(ExitStatus::Finished, "Cannot solve any merged subproblems");
+    give_up();
   }
 
   void join() const {
