@@ -126,6 +126,11 @@ class Reader {
     node.offset = at_;
     if (text_[at_] == ')') stop("unbalanced ')'");
     if (text_[at_] != '(') {
+      // A dash before a letter stands alone, as in "?g -goods".
+      if (text_[at_] == '-' && at_ + 1 < text_.size() && std::isalpha(static_cast<unsigned char>(text_[at_ + 1]))) {
+        node.atom = text_[at_++];
+        return node;
+      }
       while (at_ < text_.size() && !ends_atom(text_[at_])) node.atom += text_[at_++];
       return node;
     }
