@@ -8,9 +8,7 @@
 #include "numsearch/hooks.h"
 #include "numsearch/settings.h"
 #include "partition/goal_prefixes.h"
-#include "partition/pipelines/network.h"
 #include "partition/task_reading.h"
-#include "pddl/domain_queries.h"
 #include "plans/joined_plan.h"
 #include "plans/plan_writers.h"
 #include "plans/scheduling/schedulers.h"
@@ -92,9 +90,10 @@ bool lasts_inversely_to_speed(const PlOperator& op) {
 
 }  // namespace
 
+// The model orders goals by their deadlines and reads no names; only the durations that the front
+// end derives for this class have to be right.
 bool has_constrained_pipeline_structure(const ParsedTask& task) {
-  return has_move(task, pipelines::kFirst) && has_move(task, pipelines::kLocation) &&
-         std::ranges::all_of(task.gloaded_ops, lasts_inversely_to_speed);
+  return std::ranges::all_of(task.gloaded_ops, lasts_inversely_to_speed);
 }
 
 void model1006() {

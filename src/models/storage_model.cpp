@@ -18,10 +18,7 @@
 namespace korvex {
 namespace {
 
-constexpr NamePattern kOn{"ON*"};         // (ON crate area)
-constexpr NamePattern kIn{"IN*"};         // (IN crate-or-area place)
-constexpr NamePattern kAt{"AT*"};         // (AT hoist area)
-constexpr NamePattern kAdjacent{"??N*"};  // (CONNECTED area area)
+constexpr NamePattern kAt{"AT*"};  // (AT hoist area)
 
 constexpr double kUnacceptableViolation = 1e9;
 
@@ -36,22 +33,39 @@ int own_type(int object) {
   return smallest;
 }
 
-// The places and the room that is left in them. A problem declares its containers first and its
-// depots last, which gives a depot the lowest number of all places.
+// What puts a crate or an area in a place, (IN crate place): the predicate that the accompany group
+// pairs with the one that puts a crate on an area.
+NamePattern place_predicate() {
+  if (accompanyGroup.empty()) return {};
+  return {gpredicates[accompanyGroup.front().master_atom.predicate].name};
+}
+
+// Whether a crate, not an area, is in this place at the start, as it is in a container.
+bool holds_a_crate(int place, const AccompanyGroup& areas) {
+  return std::ranges::any_of(dis_ginitial_state.F, [&](int fact) {
+    return is_fact_of(place_predicate(), fact) && ft_arg(fact, 1) == place &&
+           !gis_member(ft_arg(fact, 0), areas.slave_type);
+  });
+}
+
+// The places and the room that is left in them. Crates start in containers and go to depots, so the
+// depots are the places with areas that hold no crate at the start.
 class Places {
  public:
   Places() : room_(gconstants.size()) {
     if (accompanyGroup.empty() || accompanyGroup.front().masters.empty()) return;
-    const std::vector<Master>& masters = accompanyGroup.front().masters;
-    for (const Master& master : masters) room_[master.object] = size_of(master.slaves);
-    depots_ = gtypes[own_type(std::ranges::min(masters, {}, &Master::object).object)].consts;
+    const AccompanyGroup& areas = accompanyGroup.front();
+    for (const Master& master : areas.masters) room_[master.object] = size_of(master.slaves);
+    const auto depot =
+        std::ranges::find_if(areas.masters, [&](const Master& master) { return !holds_a_crate(master.object, areas); });
+    if (depot != areas.masters.end()) depots_ = gtypes[own_type(depot->object)].consts;
   }
 
   int num_depots() const { return size_of(depots_); }
 
   // These three are about the place that a fact puts its crate in.
   int depot_of(int fact) const { return index_of(depots_, ft_arg(fact, 1)); }
-  bool has_room(int fact) const { return is_fact_of(kIn, fact) && room_[ft_arg(fact, 1)] > 0; }
+  bool has_room(int fact) const { return is_fact_of(place_predicate(), fact) && room_[ft_arg(fact, 1)] > 0; }
   void fill(int fact) { use_one_area(ft_arg(fact, 1)); }
 
   void use_one_area(int place) { --room_[place]; }
@@ -81,7 +95,7 @@ Configuration get_optimal_config_1003cp() {
   Configuration configuration;
   if (places.num_depots() == 0) return configuration;
   int turn = -1;
-  for (const TransitiveGraph* crate : groups_with(kIn)) {
+  for (const TransitiveGraph* crate : groups_with(place_predicate())) {
     for (const int fact : crate->nodes) {
       const int depot = places.depot_of(fact);
       if (depot < 0 || !places.has_room(fact)) {
@@ -144,7 +158,7 @@ Configuration get_optimal_config_1003sp() {
   Places places;
   Configuration configuration;
   std::vector<bool> chosen(grelevant_facts.size());
-  for (const TransitiveGraph* crate : groups_with(kIn)) {
+  for (const TransitiveGraph* crate : groups_with(place_predicate())) {
     const std::vector<int> candidates = reserve_candidates(*crate, places);
     if (candidates.empty()) continue;
     if (const std::optional<int> fact = least_violating(candidates, chosen)) {
@@ -201,7 +215,7 @@ Configuration get_optimal_config_1003tc() {
   Places places;
   const Configuration parking = park_hoists(accompanyGroup.front(), places);
   Configuration configuration;
-  for (const TransitiveGraph* crate : groups_with(kIn)) {
+  for (const TransitiveGraph* crate : groups_with(place_predicate())) {
     const auto has_room = [&](int fact) { return places.has_room(fact); };
     auto place =
         std::ranges::find_if(crate->nodes, [&](int fact) { return has_room(fact) && places.depot_of(fact) >= 0; });
@@ -231,13 +245,24 @@ void solve1003tc() {
 
 }  // namespace
 
+// A drop puts a crate on an area and in the area's place, (ON crate area) and (IN crate place), of
+// which it requires the second for the area. The accompany groups of these two predicates are what
+// the model reads; only with durations and constraints does it read the hoists' AT positions too.
 bool has_storage_structure(const ParsedTask& task) {
-  const auto relates_two = [&](NamePattern name) {
-    return declares(task.gparse_predicates, name, {kAnyName, kAnyName});
+  const auto binary_adds = [&](const PlOperator& op) {
+    std::vector<const Declaration*> added;
+    for (const Declaration& predicate : task.gparse_predicates) {
+      if (predicate.args.size() == 2 && adds(op, NamePattern{predicate.name})) added.push_back(&predicate);
+    }
+    return added;
   };
-  const auto puts_down = [](const PlOperator& op) { return adds(op, kOn) && adds(op, kIn); };
-  return relates_two(kOn) && relates_two(kIn) && relates_two(kAt) && relates_two(kAdjacent) && has_move(task, kAt) &&
-         std::ranges::any_of(task.gloaded_ops, puts_down);
+  const auto puts_down = [&](const PlOperator& op) {
+    const std::vector<const Declaration*> added = binary_adds(op);
+    return added.size() == 2 && needs(op, NamePattern{added[0]->name}) != needs(op, NamePattern{added[1]->name});
+  };
+  const bool reads_hoists = Brel.constraints && Brel.durative_actions && !Brel.preferences;
+  return std::ranges::any_of(task.gloaded_ops, puts_down) &&
+         (!reads_hoists || (declares(task.gparse_predicates, kAt, {kAnyName, kAnyName}) && has_move(task, kAt)));
 }
 
 void model1003() {

@@ -39,6 +39,10 @@ const PlOperator* find_action(const ParsedTask& task, NamePattern name, int para
   return nullptr;
 }
 
+bool needs(const PlOperator& action, NamePattern predicate) {
+  return has_leaf(action.preconds, Connective::Atom, predicate);
+}
+
 bool adds(const PlOperator& action, NamePattern predicate) {
   return has_leaf(action.effects, Connective::Atom, predicate);
 }

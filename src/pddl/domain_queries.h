@@ -18,6 +18,9 @@ bool declares(std::span<const Declaration> declarations, NamePattern name, std::
 // The first of the domain's own actions with such a name and that many parameters, or null.
 const PlOperator* find_action(const ParsedTask& task, NamePattern name, int parameters);
 
+// Whether the precondition asks for such a predicate to hold.
+bool needs(const PlOperator& action, NamePattern predicate);
+
 // Whether some effect adds or deletes such a predicate, or changes such a function.
 bool adds(const PlOperator& action, NamePattern predicate);
 bool deletes(const PlOperator& action, NamePattern predicate);

@@ -1,5 +1,6 @@
 // Each domain model from end to end, on a small task of its family.
 #include "harness/classified.h"
+#include "support/formatted.h"
 
 namespace korvex::testing {
 namespace {
@@ -61,6 +62,18 @@ TEST(StorageModel, FindsRoomForEveryCrate) {
   const Task task = stored_task("yard");
   EXPECT_EQ(metric_as(DomainClass::Storage, task), 0);
   EXPECT_EQ(metric_as(DomainClass::Storage, with_domain(task, ":preferences", ":preferences :constraints")), 0);
+}
+
+// The shed is the depot, whether the problem declares it before the wagon or after.
+TEST(StorageModel, FindsTheDepotsInAnyOrderOfDeclaration) {
+  for (const char* requirements : {":preferences", ":preferences :constraints"}) {
+    const Task task = with_domain(stored_task("yard"), ":preferences", requirements);
+    EXPECT_EQ(metric_as(DomainClass::Storage, task), 0) << requirements;
+    EXPECT_EQ(metric_as(DomainClass::Storage,
+                        with_problem(task, "flatbed - wagon barn - shed", "barn - shed flatbed - wagon")),
+              0)
+        << requirements;
+  }
 }
 
 TEST(ReactionModel, ChoosesTheSubstancesThatPayMost) {
@@ -132,15 +145,53 @@ TEST(PipelineModel, SolvesTheGoalUnderAnyMixOfRequirements) {
 }
 
 TEST(DomainModels, LeaveOtherStructuresAndTimedLiteralsToTheGeneralRoad) {
-  const auto renamed = [](const char* folder, const char* from, const char* to) {
-    return with_problem(with_domain(stored_task(folder), from, to), from, to);
-  };
-  EXPECT_TRUE(IsSolvedAsLookalikeOf(DomainClass::Carriers, with_domain(stored_task("haulers"), "buy-lot", "get-lot")));
+  // The pave also moves the lorry, so that a position need not be changed by a drive.
+  EXPECT_TRUE(IsSolvedAsLookalikeOf(DomainClass::Carriers, with_domain(stored_task("haulers"), "(at end (paved ?s))",
+                                                                       "(at end (and (paved ?s) (at ?l ?s)))")));
   EXPECT_TRUE(IsSolvedAsLookalikeOf(DomainClass::Carriers, with_problem(stored_task("haulers"), "(is-yard yard)",
                                                                         "(is-yard yard) (at 3 (graded sand))")));
-  EXPECT_TRUE(IsSolvedAsLookalikeOf(DomainClass::Deliveries, renamed("freight", "location", "town")));
+  // The truck areas are known by the name of their type.
+  const Task freight = with_domain(stored_task("freight"), "trunk-bay", "cargo-bay");
+  EXPECT_TRUE(IsSolvedAsLookalikeOf(DomainClass::Deliveries, with_problem(freight, "trunk-bay", "cargo-bay")));
+  // A lowered box is on its bay but in no place.
   EXPECT_TRUE(IsSolvedAsLookalikeOf(DomainClass::Storage,
-                                    with_problem(renamed("yard", "(on ", "(upon "), "(preference dry", "(and")));
+                                    with_domain(stored_task("yard"), "(on ?x ?b) (inside ?x ?p)))", "(on ?x ?b)))")));
+}
+
+// A model that reads no name keeps its task under any names; one that reads a name leaves the
+// respelt task to the general road.
+TEST(DomainModels, KeepTheirClassUnderOtherNamesOnlyWhereTheyReadNone) {
+  const std::string soft_goals = R"((:goal (and (preference near (mapped b)) (preference far (mapped c))))
+                                    (:metric minimize (+ (wear) (* 25 (is-violated near)) (* 4 (is-violated far)))))";
+  const struct {
+    const char* task;
+    DomainClass domain_class;
+    Task original;
+    bool keeps_class;
+  } cases[] = {
+      {"haulers", DomainClass::Carriers, stored_task("haulers"), true},
+      {"yard", DomainClass::Storage, stored_task("yard"), true},
+      {"yard with constraints", DomainClass::Storage,
+       with_domain(stored_task("yard"), ":preferences", ":preferences :constraints"), true},
+      {"scouts", DomainClass::Rovers, scouts(false, soft_goals), true},
+      {"recharging scouts", DomainClass::Rovers, scouts(true, "(:goal (and (mapped a) (mapped c)))"), false},
+      {"freight", DomainClass::Deliveries, stored_task("freight"), false},
+      {"workshop", DomainClass::OrderSequencing, stored_task("workshop"), false},
+      {"laboratory", DomainClass::Reactions, stored_task("laboratory"), false},
+  };
+  for (const auto& [name, domain_class, original, keeps_class] : cases) {
+    for (const unsigned seed : {1U, 2U}) {
+      const Task task = respelt(original, seed);
+      if (keeps_class) {
+        EXPECT_TRUE(IsSolvedAs(domain_class, task)) << name << ", seed " << seed;
+        continue;
+      }
+      const Outcome outcome = solve(task, {"-info_search", "1"});
+      EXPECT_THAT(outcome.out, HasSubstr(formatted("only resembles class %d.", static_cast<int>(domain_class))))
+          << name << ", seed " << seed;
+      if (outcome.plan) EXPECT_TRUE(IsSolved(outcome)) << name << ", seed " << seed;
+    }
+  }
 }
 
 }  // namespace

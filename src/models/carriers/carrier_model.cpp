@@ -1,6 +1,7 @@
 // Carriers buy goods at markets and bring them to a depot. They never need each other, so the goals
 // are dealt out among them, and each carrier is planned for with the others out of sight.
 #include <algorithm>
+#include <ranges>
 #include <span>
 
 #include "models/carriers/goal_ranking.h"
@@ -20,8 +21,7 @@ namespace korvex {
 namespace {
 
 constexpr NamePattern kPosition{"AT*"};  // (AT carrier place)
-constexpr NamePattern kDrive{"D*"};
-constexpr NamePattern kPurchase{"BUY*"};
+constexpr NamePattern kDrive{"D*"};      // read only where a carrier loads all in one run
 constexpr int kMarkingBudget = 100;
 
 using Bounds = std::vector<NumericCondition>;
@@ -162,16 +162,33 @@ void solve1000mtc() {
                    });
 }
 
+bool moves_a_carrier(const PlOperator& op) {
+  return op.kind == OperatorKind::Action && (adds(op, kPosition) || deletes(op, kPosition));
+}
+
+bool limits_to_once(const ConNode& constraint) {
+  return constraint.connective == ConKind::AtMostOnce || std::ranges::any_of(constraint.sons, limits_to_once);
+}
+
+// Whether the model will tell drives by their first letter, as it does where a carrier loads all
+// in one run.
+bool reads_drive_names(const ParsedTask& task) {
+  return Brel.durative_actions && Brel.constraints && !Brel.preferences &&
+         std::ranges::any_of(task.gloaded_preferences, limits_to_once, &PrefNode::body);
+}
+
 }  // namespace
 
-// Only the drive moves anything, so every position is that of a carrier.
+// Every variant takes the AT facts for the carriers' positions, which holds when a single action,
+// the drive from one place to another, is all that changes them. Only the drive's first letter
+// is read, and only where the model replays a carrier's loading without its drives.
 bool has_carrier_structure(const ParsedTask& task) {
-  const auto moves_without_driving = [](const PlOperator& op) {
-    return op.kind == OperatorKind::Action && !kDrive(op.name) && (adds(op, kPosition) || deletes(op, kPosition));
-  };
-  return declares(task.gparse_predicates, kPosition, {kAnyName, kAnyName}) && has_move(task, kPosition) &&
-         find_action(task, kDrive, 3) && std::ranges::none_of(task.gloaded_ops, moves_without_driving) &&
-         std::ranges::any_of(task.gloaded_ops, kPurchase, &PlOperator::name);
+  const auto drive = std::ranges::find_if(task.gloaded_ops, moves_a_carrier);
+  if (drive == task.gloaded_ops.end()) return false;
+  const auto is_drive = [&](const PlOperator& op) { return op.name == drive->name; };
+  return declares(task.gparse_predicates, kPosition, {kAnyName, kAnyName}) && drive->number_of_real_params == 3 &&
+         adds(*drive, kPosition) && deletes(*drive, kPosition) && (!reads_drive_names(task) || kDrive(drive->name)) &&
+         std::ranges::all_of(task.gloaded_ops | std::views::filter(moves_a_carrier), is_drive);
 }
 
 void model1000() {

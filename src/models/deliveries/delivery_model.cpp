@@ -178,21 +178,24 @@ class Dispatcher {
 
 // The deadline of a delivery is read from the name of its time step.
 bool has_numbered_time_steps(const ParsedTask& task) {
-  return declares(task.gparse_predicates, kDelivered, {kPackageType, kLocationType, kTimeType}) &&
+  return declares(task.gparse_predicates, kDelivered, {kPackageType, kAnyName, kTimeType}) &&
          std::ranges::all_of(task.gparse_objects, [](const TypedName& object) {
            return !kTimeType(object.type_name()) || trailing_number(object.name);
          });
 }
 
 bool has_drive_times(const ParsedTask& task) {
-  return declares(task.gparse_predicates, kDelivered, {kPackageType, kLocationType}) &&
-         declares(task.gparse_functions, kDistance, {kLocationType, kLocationType});
+  return declares(task.gparse_predicates, kDelivered, {kPackageType, kAnyName}) &&
+         declares(task.gparse_functions, kDistance, {kAnyName, kAnyName});
 }
 
 }  // namespace
 
+// The model tells trucks, packages, truck areas and time steps by their type names, positions by
+// AT, and finds free areas, deliveries and drive times by the lengths and first letters of their
+// predicates; it reads no name of the locations.
 bool has_delivery_structure(const ParsedTask& task) {
-  return declares(task.gparse_predicates, kAt, {kAnyName, kLocationType}) && has_move(task, kAt) &&
+  return declares(task.gparse_predicates, kAt, {kAnyName, kAnyName}) && has_move(task, kAt) &&
          declares(task.gparse_predicates, kFreeArea, {kAreaType, kTruckType}) &&
          (Brel.durative_actions ? has_drive_times(task) : has_numbered_time_steps(task));
 }

@@ -11,7 +11,6 @@ namespace korvex::deliveries {
 
 inline constexpr NamePattern kTruckType{"T???K"};
 inline constexpr NamePattern kPackageType{"P??K???"};
-inline constexpr NamePattern kLocationType{"LO??????"};
 inline constexpr NamePattern kAreaType{"T?U??????"};   // the places in a truck, from the door inwards
 inline constexpr NamePattern kTimeType{"T??E"};        // without durations, every drive takes one such step
 inline constexpr NamePattern kAt{"AT"};                // (AT truck-or-package location)

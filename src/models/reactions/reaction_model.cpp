@@ -122,11 +122,18 @@ void solve1004pro() {
 
 }  // namespace
 
-// In a fully grounded domain the substances are part of the names.
+// A choice is open while the negation of a unary six-letter predicate holds, and closed by a
+// six-letter action beginning with C that adds the predicate: the model reads both by these
+// marks. In a grounded domain the two names carry the substance after an underscore.
 bool has_reaction_structure(const ParsedTask& task) {
+  const auto adds_a_choice = [&](const PlOperator& op) {
+    return std::ranges::any_of(task.gparse_predicates, [&](const Declaration& predicate) {
+      return kChosen(predicate.name) && predicate.args.size() == 1 && adds(op, NamePattern{predicate.name});
+    });
+  };
   return std::ranges::any_of(task.gloaded_ops, [&](const PlOperator& op) {
     if (op.number_of_real_params == 0) return kGroundChoose(op.name) && adds(op, kGroundChosen);
-    return kChoose(op.name) && adds(op, kChosen) && declares(task.gparse_predicates, kChosen, {kAnyName});
+    return kChoose(op.name) && adds_a_choice(op);
   });
 }
 

@@ -141,15 +141,28 @@ void solve1005qp() {
   pursue_what_pays(sometime);
 }
 
+// Some action of three parameters moves a rover from one waypoint to another.
+bool has_travel(const ParsedTask& task) {
+  return std::ranges::any_of(task.gloaded_ops, [&](const PlOperator& op) {
+    return op.kind == OperatorKind::Action && op.number_of_real_params == 3 &&
+           std::ranges::any_of(task.gparse_predicates, [&](const Declaration& predicate) {
+             const NamePattern position{predicate.name};
+             return predicate.args.size() == 2 && adds(op, position) && deletes(op, position);
+           });
+  });
+}
+
 }  // namespace
 
+// Only the recharging rovers are read by name: their types, positions, sunlight and traversals,
+// and the navigations and recharges by their first letters. The others are planned for by goals.
 bool has_rover_structure(const ParsedTask& task) {
+  if (Brel.domain_subclass != kWithRecharging) return has_travel(task);
   const PlOperator* navigate = find_action(task, kNavigate, 3);
-  const bool travels = declares(task.gparse_predicates, kPosition, {kRoverType, kWaypointType}) &&
-                       declares(task.gparse_predicates, kTraversal, {kRoverType, kWaypointType, kWaypointType}) &&
-                       navigate && adds(*navigate, kPosition) && deletes(*navigate, kPosition);
-  if (Brel.domain_subclass != kWithRecharging) return travels;
-  return travels && declares(task.gparse_predicates, kSunlight, {kWaypointType}) && find_action(task, kRecharge, 2);
+  return declares(task.gparse_predicates, kPosition, {kRoverType, kWaypointType}) &&
+         declares(task.gparse_predicates, kTraversal, {kRoverType, kWaypointType, kWaypointType}) && navigate &&
+         adds(*navigate, kPosition) && deletes(*navigate, kPosition) &&
+         declares(task.gparse_predicates, kSunlight, {kWaypointType}) && find_action(task, kRecharge, 2);
 }
 
 void model1005() {
