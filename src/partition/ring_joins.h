@@ -9,9 +9,9 @@
 
 namespace korvex {
 
-// The weaving reads nothing of a process but its goal: each goal is one fact, solved alone, and
-// whether the pattern fitted is left to the plan check. So a fully grounded ring needs only a
-// goal that is a conjunction of facts.
+// Growing goal prefixes and the weaving read nothing of a process but its goal, one fact each, and
+// whether the weaving's pattern fitted is left to the plan check. So a fully grounded ring needs only
+// a goal that is a conjunction of facts.
 bool has_ground_ring_structure(const ParsedTask& task);
 
 // The same for a ring whose queues are kept in fluents, whose plan is one sequence of instant steps.
