@@ -27,7 +27,7 @@ bool has_structure_of(DomainClass domain_class, const ParsedTask& task) {
     case DomainClass::RingStations:
     case DomainClass::RingDiners: return has_ground_ring_structure(task);
     case DomainClass::Pipelines: return has_pipeline_structure(task);
-    case DomainClass::GroundSwitching: return has_ground_switches(task);
+    case DomainClass::GroundSwitching: return has_ground_switching_structure(task);
     case DomainClass::Taxiing: return options_replace_strategy() || has_taxiing_structure(task);
     case DomainClass::TaxiingTimeline: return options_replace_strategy() || has_taxiing_timeline_structure(task);
     case DomainClass::Settlements: return has_settlement_structure(task);

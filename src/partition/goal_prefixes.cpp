@@ -30,15 +30,12 @@ void start_afresh(int hill_climbing_budget) {
 
 bool has_compiled_rules(const ParsedTask& task) {
   return std::ranges::any_of(task.gloaded_ops, [](const PlOperator& op) {
-    return op.params.empty() && std::ranges::any_of(op.effects.sons, &PlNode::is_quantifier);
+    const PlNode& effect = op.effects;
+    return op.params.empty() && (effect.is_quantifier() || std::ranges::any_of(effect.sons, &PlNode::is_quantifier));
   });
 }
 
-bool has_ground_switches(const ParsedTask& task) {
-  constexpr NamePattern kWait{"WAIT*"};
-  constexpr NamePattern kClosed{"CLOSED*"};
-  return find_action(task, kWait, 0) && !is_static(task, kClosed);
-}
+bool has_ground_switching_structure(const ParsedTask& task) { return task.gloaded_dps.empty() || has_plain_goal(task); }
 
 void subgoal_DORSK() {
   const std::span<const int> goals = saved_dis_gflogic_goal;

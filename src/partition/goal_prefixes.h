@@ -7,11 +7,13 @@
 
 namespace korvex {
 
-// Whether derived predicates were compiled into an action without parameters that applies all rules.
+// Whether derived predicates were compiled into an action without parameters that applies all rules,
+// as a quantified effect alone or within a conjunction.
 bool has_compiled_rules(const ParsedTask& task);
 
-// Whether a fully grounded domain opens and closes switches, and waits for breakers to trip.
-bool has_ground_switches(const ParsedTask& task);
+// A fully grounded domain of switches is searched as a whole, which reads nothing of it, unless it
+// has rules: then the goal grows one fact at a time, and has to be a conjunction of facts.
+bool has_ground_switching_structure(const ParsedTask& task);
 
 // For the first road: passes over a goal that holds when its turn comes, and keeps the caller's budgets.
 void subgoal_DORSK();

@@ -17,7 +17,6 @@
 namespace korvex {
 namespace {
 
-constexpr NamePattern kBlocked{"BLOCK*"};
 constexpr int kHillClimbingBudget = 10000;
 constexpr int kBestFirstBudget = 30000;
 
@@ -78,13 +77,10 @@ void join_stations(const Rows& rows) {
 
 }  // namespace
 
-bool has_ground_ring_structure(const ParsedTask& task) {
-  return declares(task.gparse_predicates, kBlocked, {}) && has_plain_goal(task);
-}
+bool has_ground_ring_structure(const ParsedTask& task) { return has_plain_goal(task); }
 
 bool has_numeric_protocol_structure(const ParsedTask& task) {
-  return Brel.fluents && !Brel.durative_actions && !has_timed_literals(task) && has_plain_goal(task) &&
-         declares(task.gparse_predicates, kBlocked, {kAnyName}) && !is_static(task, kBlocked);
+  return Brel.fluents && !Brel.durative_actions && !has_timed_literals(task) && has_plain_goal(task);
 }
 
 bool names_diners(std::string_view problem_path) {

@@ -9,10 +9,12 @@
 
 namespace korvex {
 
-// Whether processes can be blocked in a fully grounded domain.
+// Growing goal prefixes and the weaving read nothing of a process but its goal, one fact each, and
+// whether the weaving's pattern fitted is left to the plan check. So a fully grounded ring needs only
+// a goal that is a conjunction of facts.
 bool has_ground_ring_structure(const ParsedTask& task);
 
-// Whether each goal blocks one process, and queues are kept in fluents.
+// The same for a ring whose queues are kept in fluents, whose plan is one sequence of instant steps.
 bool has_numeric_protocol_structure(const ParsedTask& task);
 
 // Only the file's name tells the dining philosophers, as in "p07-philosophers.pddl", from other

@@ -1,5 +1,7 @@
 // The strategies of the first road from end to end.
 #include <regex>
+#include <string>
+#include <utility>
 
 #include "harness/classified.h"
 
@@ -101,19 +103,48 @@ TEST(RingStrategies, WriteNoPlanWhenThePatternDoesNotFit) {
   EXPECT_TRUE(EndsWithoutPlan(solve(diners(2, 38, 107)), 0, "No plan found."));
 }
 
-TEST(GroundSwitching, IsSolvedWithAndWithoutRules) {
+// A lamp lit by an action or by a rule, once a switch has been closed.
+Task switches(bool with_rules) {
   const std::string domain = R"(
     (define (domain switches) (:requirements :strips REQUIREMENT) (:predicates (closed-a) (closed-b) (open-b) (lit))
       LIGHT
       (:action wait-for :parameters () :precondition (and (closed-a)) :effect (and (open-b)))
       (:action close-it-b :parameters () :precondition (and (open-b)) :effect (and (closed-b) (not (open-b)))))";
-  const std::string problem = "(define (problem dark) (:domain switches) (:init (closed-a)) (:goal (and (lit))))";
-  for (const auto& [requirement, light] :
-       {std::pair{"", "(:action light-the-lamp :parameters () :precondition (and (closed-b)) :effect (and (lit)))"},
-        {":derived-predicates", "(:derived (lit) (and (closed-b)))"}}) {
-    const Task task = {replaced(replaced(domain, "REQUIREMENT", requirement), "LIGHT", light) + ")", problem};
-    EXPECT_TRUE(IsSolvedAs(DomainClass::GroundSwitching, task));
+  const auto [requirement, light] =
+      with_rules
+          ? std::pair{":derived-predicates", "(:derived (lit) (and (closed-b)))"}
+          : std::pair{"", "(:action light-the-lamp :parameters () :precondition (and (closed-b)) :effect (and (lit)))"};
+  return {replaced(replaced(domain, "REQUIREMENT", requirement), "LIGHT", light) + ")",
+          "(define (problem dark) (:domain switches) (:init (closed-a)) (:goal (and (lit))))"};
+}
+
+TEST(GroundSwitching, IsSolvedWithAndWithoutRules) {
+  for (const bool with_rules : {false, true}) {
+    EXPECT_TRUE(IsSolvedAs(DomainClass::GroundSwitching, switches(with_rules))) << with_rules;
   }
+}
+
+// These strategies read structure and the lengths of names, never a word, so a user's own names
+// keep the class.
+TEST(FirstRoadStrategies, KeepTheirClassUnderOtherNames) {
+  const std::pair<DomainClass, Task> cases[] = {
+      {DomainClass::Pipelines, stored_task("canal")},  {DomainClass::RingDiners, diners(3, 55, 80)},
+      {DomainClass::RingStations, diners(3, 55, 94)},  {DomainClass::RingDiners, diners(2, 38, 84)},
+      {DomainClass::GroundSwitching, switches(false)}, {DomainClass::GroundSwitching, switches(true)},
+  };
+  for (const auto& [domain_class, task] : cases) {
+    for (const unsigned seed : {1, 2}) {
+      EXPECT_TRUE(IsSolvedAs(domain_class, respelt(task, seed))) << static_cast<int>(domain_class) << ", seed " << seed;
+    }
+  }
+}
+
+// Growing goal prefixes and one sub-plan for each goal both take the goal to be a list of facts.
+TEST(FirstRoadStrategies, LeaveAGoalThatIsNoListOfFactsToTheGeneralRoad) {
+  EXPECT_TRUE(IsSolvedAsLookalikeOf(DomainClass::RingDiners,
+                                    with_problem(diners(3, 55, 80), "(:goal (and", "(:goal (or (seated0)")));
+  EXPECT_TRUE(IsSolvedAsLookalikeOf(DomainClass::GroundSwitching,
+                                    with_problem(switches(true), "(and (lit))", "(or (lit) (closed-b))")));
 }
 
 }  // namespace

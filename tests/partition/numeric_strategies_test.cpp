@@ -1,6 +1,8 @@
 // The strategies for power networks, numeric protocols and settlements.
 #include <string>
+#include <utility>
 
+#include "harness/classified.h"
 #include "partition/strategy_checks.h"
 
 namespace korvex::testing {
@@ -51,23 +53,28 @@ TEST(PowerNetworks, AFaultIsCutOffBeforeTheBreakerIsClosedAgain) {
   EXPECT_THAT(*outcome.plan, HasSubstr("(OPEN FAR)"));
 }
 
-TEST(PowerNetworks, CompiledRulesAreAppliedAsSteps) {
-  const Task task = {R"(
+// Bulbs in a row light each other once screwed in. One action applies the rule, its quantified effect
+// alone or within a conjunction.
+Task garland(bool bare_rule) {
+  const std::string rule = "(forall (?a ?b - bulb) (when (and (glows ?a) (next ?a ?b) (tight ?b)) (glows ?b)))";
+  return {R"(
 (define (domain garland) (:requirements :adl) (:types bulb)
   (:predicates (next ?a ?b - bulb) (tight ?b - bulb) (glows ?b - bulb) (plugged) (never))
-  (:action flow :parameters () :precondition (plugged)
-    :effect (and (forall (?a ?b - bulb) (when (and (glows ?a) (next ?a ?b) (tight ?b)) (glows ?b)))))
+  (:action flow :parameters () :precondition (plugged) :effect )" +
+              (bare_rule ? rule : "(and " + rule + ")") + R"()
   (:action screw_in :parameters (?b - bulb) :precondition (not (plugged)) :effect (tight ?b))
   (:action plug :parameters () :effect (plugged))
   (:action unplug :parameters () :effect (not (plugged))))" +
-                         idle_actions(1, "") + ")",
-                     R"(
+              idle_actions(1, "") + ")",
+          R"(
 (define (problem tree) (:domain garland) (:objects a b c - bulb)
   (:init (glows a) (next a b) (next b c)) (:goal (and (glows c) (glows b))))
 )"};
-  EXPECT_TRUE(IsSolvedByStrategy(solve(task)));
-  expect_solved_as_lookalike(
-      {replaced(task.domain, "flow :parameters ()", "flow :parameters (?c - bulb)"), task.problem}, 104);
+}
+
+TEST(PowerNetworks, CompiledRulesAreAppliedAsSteps) {
+  for (const bool bare_rule : {false, true}) EXPECT_TRUE(IsSolvedByStrategy(solve(garland(bare_rule)))) << bare_rule;
+  expect_solved_as_lookalike(with_domain(garland(false), "flow :parameters ()", "flow :parameters (?c - bulb)"), 104);
 }
 
 // Each guest takes the left spoon and is then stuck without the right one. A guest's plan is the
@@ -115,9 +122,8 @@ TEST(NumericProtocols, ASubPlanTooShortForThePatternLeavesNoPlan) {
   EXPECT_TRUE(IsSolvedByStrategy(solve(task))) << "under another file name the whole goal is searched for";
 }
 
-TEST(NumericProtocols, ADomainThatBlocksNobodyIsSolvedGenerically) {
-  expect_solved_as_lookalike(
-      {replaced(supper().domain, "blocked", "done"), replaced(supper().problem, "blocked", "done")}, 107);
+TEST(NumericProtocols, AGoalThatIsNoListOfFactsIsSolvedGenerically) {
+  expect_solved_as_lookalike(with_problem(supper(), "(:goal (and", "(:goal (and (>= (free x) 0)"), 107);
 }
 
 // A wooded hill and a bare plain. The layout is what counts: the terrains are the 15th to 17th
@@ -164,6 +170,21 @@ TEST(Settlements, RawMaterialsAreProducedBeforeTheStepsThatTookThemOnCredit) {
 
 TEST(Settlements, ADomainWithAnotherLayoutIsSolvedGenerically) {
   expect_solved_as_lookalike({colony().domain, replaced(colony().problem, "green_hill", "hill")}, 5);
+}
+
+// None of these strategies reads a word of the domain, so a user's own names keep the class.
+TEST(NumericStrategies, KeepTheirClassUnderOtherNames) {
+  const std::pair<DomainClass, Task> cases[] = {
+      {DomainClass::PowerRestorationCompiled, garland(false)},
+      {DomainClass::PowerRestorationCompiled, garland(true)},
+      {DomainClass::NumericProtocols, supper()},
+      {DomainClass::Settlements, colony()},
+  };
+  for (const auto& [domain_class, task] : cases) {
+    for (const unsigned seed : {1, 2}) {
+      EXPECT_TRUE(IsSolvedAs(domain_class, respelt(task, seed))) << static_cast<int>(domain_class) << ", seed " << seed;
+    }
+  }
 }
 
 }  // namespace

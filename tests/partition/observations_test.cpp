@@ -1,7 +1,9 @@
 // The observation strategies, on cameras that pan between sights. Only the lengths of names matter.
 #include <cstdlib>
 #include <string>
+#include <utility>
 
+#include "harness/classified.h"
 #include "partition/strategy_checks.h"
 
 namespace korvex::testing {
@@ -165,19 +167,55 @@ TEST(Observations, DeliveriesShareAWindowOrWaitForTheNext) {
   EXPECT_TRUE(EndsWithoutPlan(solve(relayed(brief)), 0, "No plan found."));
 }
 
-TEST(Observations, WindowsAreReadOffATimeline) {
+Task on_a_timeline() {
   std::string actions =
       replaced(kTimedActions, "(at start (aimed_at ?m ?from))", "(and (at start (aimed_at ?m ?from)))");
   actions = replaced(actions, ":condition (and", ":condition (and (at start (begun))");
-  const Task task = cameras(":durative-actions", actions + kTimeline, 5,
-                            "(ready)) (:goal (and (night) (view_aired s3 red) (view_aired s4 blue)))");
-  EXPECT_TRUE(IsSolvedByStrategy(solve(task)));
+  return cameras(":durative-actions", actions + kTimeline, 5,
+                 "(ready)) (:goal (and (night) (view_aired s3 red) (view_aired s4 blue)))");
 }
+
+TEST(Observations, WindowsAreReadOffATimeline) { EXPECT_TRUE(IsSolvedByStrategy(solve(on_a_timeline()))); }
 
 TEST(Observations, ATimelineThatTheOtherActionsIgnoreIsNotTrusted) {
   const std::string timeline = kTimeline;
   expect_solved_as_lookalike(
       cameras(":durative-actions", kTimedActions + timeline, 5, "(ready)) (:goal (view_saved s3 red))"), 106);
+}
+
+TEST(Observations, KeepTheirClassUnderOtherNames) {
+  const std::pair<DomainClass, Task> cases[] = {
+      {DomainClass::Observations, oiled(20, "(view_saved s6 red)")},
+      {DomainClass::Observations, relayed("(at 100 (hears roof north)) (at 130 (not (hears roof north)))")},
+      {DomainClass::ObservationsTimeline, on_a_timeline()},
+  };
+  for (const auto& [domain_class, task] : cases) {
+    for (const unsigned seed : {1, 2}) {
+      EXPECT_TRUE(IsSolvedAs(domain_class, respelt(task, seed))) << static_cast<int>(domain_class) << ", seed " << seed;
+    }
+  }
+}
+
+Task without_costs_of_moves(const Task& task) {
+  return with_problem(with_domain(task, "pan_delay", "pan_wait"), "pan_delay", "pan_wait");
+}
+
+// Where fuel is counted or images are sent in windows, the strategy reads the costs of the moves, from
+// a function that no action changes.
+TEST(Observations, ADomainWithoutCostsOfMovesIsSolvedGenerically) {
+  for (const Task& task :
+       {oiled(5, "(view_saved s3 red)"), relayed("(at 100 (hears roof north)) (at 130 (not (hears roof north)))")}) {
+    EXPECT_TRUE(IsSolvedAsLookalikeOf(DomainClass::Observations, without_costs_of_moves(task)));
+  }
+  const std::string pan = "(increase (oil_spent) (pan_delay ?from ?to))";
+  EXPECT_TRUE(IsSolvedAsLookalikeOf(
+      DomainClass::Observations,
+      with_domain(oiled(5, "(view_saved s3 red)"), pan, pan + " (increase (pan_delay ?from ?to) 1)")));
+
+  // The general road finds nothing on this timeline, but it writes no wrong plan either.
+  const Outcome outcome = solve(without_costs_of_moves(on_a_timeline()), {"-info_search", "1"});
+  EXPECT_THAT(outcome.out, HasSubstr("The task only resembles class 106."));
+  EXPECT_TRUE(outcome.plan ? IsSolved(outcome) : EndsWithoutPlan(outcome, 0, "No plan found."));
 }
 
 TEST(Observations, ADomainWithoutTheRolesIsSolvedGenerically) {

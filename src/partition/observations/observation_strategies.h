@@ -7,7 +7,8 @@
 
 namespace korvex {
 
-// Whether the domain has all the roles of observations/roles.h, and the goal is a plain list.
+// Whether the domain has all the roles of observations/roles.h, the goal is a plain list, and moves
+// have costs wherever the strategy reads them.
 bool has_observation_structure(const ParsedTask& task);
 
 // Whether its windows for deliveries are compiled into a timeline at the domain's end.

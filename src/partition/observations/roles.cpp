@@ -7,6 +7,7 @@
 #include "pddl/domain_queries.h"
 #include "pddl/grounding/initial_state.h"
 #include "pddl/grounding/name_tables.h"
+#include "support/brel.h"
 
 namespace korvex {
 namespace observations {
@@ -14,10 +15,24 @@ namespace {
 
 constexpr float kNoMove = -1;
 constexpr int kUnvisited = -1;
+constexpr NamePattern kFuelUsed{"?????????"};  // (FUEL-USED)
 
 template <class Entry>
 bool has_role(const Entry& entry, Role role) {
   return role.fits(entry.name, entry.arity());
+}
+
+// Where fuel may be counted, moves are replaced by cheap ones, and where images are sent in windows
+// the strategy makes every move itself. Both read the costs of moves from a function that no action
+// changes.
+bool has_move_costs_where_read(const ParsedTask& task) {
+  const bool reads_costs = has_timed_literals(task) || Brel.domain_class == DomainClass::ObservationsTimeline ||
+                           std::ranges::any_of(task.gparse_functions, kFuelUsed, &Declaration::name);
+  const auto is_move_cost = [&](const Declaration& function) {
+    const auto changes_it = [&](const PlOperator& op) { return changes(op, {function.name}); };
+    return kMoveCost.fits(function.name, size_of(function.args)) && std::ranges::none_of(task.gloaded_ops, changes_it);
+  };
+  return !reads_costs || std::ranges::any_of(task.gparse_functions, is_move_cost);
 }
 
 }  // namespace
@@ -165,12 +180,10 @@ bool has_observation_structure(const ParsedTask& task) {
   constexpr int kRelations = 3;
   return has_plain_goal(task) && task.gnum_deripreds == 0 && predicates_in(kRelation) >= kRelations &&
          std::ranges::all_of(std::array{kPowerAvailable, kPowered, kCalibrated, kImage, kTarget}, predicates_in) &&
-         std::ranges::all_of(std::array{kMove, kPowerUp, kPowerDown, kCalibrate, kAchieve}, has_action);
+         std::ranges::all_of(std::array{kMove, kPowerUp, kPowerDown, kCalibrate, kAchieve}, has_action) &&
+         has_move_costs_where_read(task);
 }
 
-bool counts_fuel() {
-  constexpr NamePattern kFuelUsed{"?????????"};
-  return std::ranges::any_of(dis_grelevant_fluents_name, kFuelUsed);
-}
+bool counts_fuel() { return std::ranges::any_of(dis_grelevant_fluents_name, observations::kFuelUsed); }
 
 }  // namespace korvex
