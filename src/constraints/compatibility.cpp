@@ -63,7 +63,7 @@ bool calculate_compatible_violation() {
   });
   IncompatibleNeighbours neighbours;
   dis_State last;
-  const bool feasible = replay_trajectory([&](const dis_State& state, double, double) {
+  const bool feasible = replay_trajectory([&](const dis_State& state, double) {
     if (in_every_state) neighbours.add_those_of(state);
     last = state;
   });

@@ -4,7 +4,7 @@
 
 namespace korvex {
 
-void ModalMonitor::observe(bool first, bool second, double time, double earliest) {
+void ModalMonitor::observe(bool first, bool second, double time) {
   if (settled()) return;
   switch (kind_) {
     case ConKind::Always:
@@ -24,7 +24,7 @@ void ModalMonitor::observe(bool first, bool second, double time, double earliest
     case ConKind::AlwaysWithin:
       if (second && open_since_ && kind_ == ConKind::AlwaysWithin && time > *open_since_ + time1_) verdict_ = false;
       if (second) open_since_.reset();
-      if (first && !second && !open_since_) open_since_ = earliest;
+      if (first && !second && !open_since_) open_since_ = time;
       break;
     case ConKind::HoldDuring:
     case ConKind::HoldAfter:

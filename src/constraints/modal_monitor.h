@@ -13,10 +13,8 @@ class ModalMonitor {
   ModalMonitor(ConKind kind, double time1, double time2) : kind_(kind), time1_(time1), time2_(time2) {}
 
   // Takes the next state, which is in force from `time`, beginning with the initial state at 0. A
-  // state in which neither condition has changed may be left out. Where it is not known when within
-  // a step the state came about, `earliest` is the step's start and `time` its end.
-  void observe(bool first, bool second, double time, double earliest);
-  void observe(bool first, bool second, double time) { observe(first, second, time, time); }
+  // state in which neither condition has changed may be left out.
+  void observe(bool first, bool second, double time);
 
   // The verdict if the last state observed lasts for ever.
   bool satisfied() const;

@@ -45,12 +45,12 @@ std::vector<ModalMonitor> follow_trajectory() {
   }
   if (open.empty()) return monitors;
 
-  const bool feasible = replay_trajectory([&](const dis_State& state, double earliest, double time) {
+  const bool feasible = replay_trajectory([&](const dis_State& state, double time) {
     const BitRow facts = facts_of(state);
     for (const int index : open) {
       const dis_ConConn& record = dis_gcon_conn[index];
       monitors[index].observe(some_applicable(record.first_achievers(), state, facts),
-                              some_applicable(record.second_achievers(), state, facts), time, earliest);
+                              some_applicable(record.second_achievers(), state, facts), time);
     }
     std::erase_if(open, [&](int index) { return monitors[index].settled(); });
   });
