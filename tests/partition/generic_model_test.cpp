@@ -195,6 +195,12 @@ TEST(GenericModel, PreferencesCostNoPlanThatTheHardGoalsAllow) {
            :effect (and (not (on ?r ?a)) (on ?r ?b))))",
                  R"((:objects r a b c d) (:init (on r a) (on r c) (path a b) (path c d))
          (:goal (and (on r b) (on r d) (preference p (on r b)))))")},
+      {"a target that the fuel left after the hard goal cannot reach",
+       tiny_task(":fluents :preferences", R"((:predicates (on ?r ?p) (path ?a ?b)) (:functions (fuel))
+         (:action go :parameters (?r ?a ?b) :precondition (and (on ?r ?a) (path ?a ?b) (>= (fuel) 1))
+           :effect (and (not (on ?r ?a)) (on ?r ?b) (decrease (fuel) 1))))",
+                 R"((:objects r1 r2 a b) (:init (on r1 a) (on r2 a) (path a b) (= (fuel) 1))
+         (:goal (and (on r1 b) (preference p (on r2 b)))))")},
       {"instantaneous steps that wait for a timed literal",
        tiny_task(":preferences :constraints :timed-initial-literals",
                  "(:predicates (open) (done)) (:action work :parameters () :precondition (open) :effect (done))",

@@ -93,10 +93,20 @@ bool keeps_hard_constraints() {
   return dis_check_constraints(dis_dorsk_sol);
 }
 
+// The targets chosen for preferences are goals of their own, and some may be out of reach where the
+// stated goals are not. A plan that gives up a preference is still a plan: then the stated goals
+// are planned for alone, and the trajectory check still guards the hard constraints.
+bool find_verified_plan_giving_up_targets(const dis_State& start, const std::vector<int>& stated_goals) {
+  if (!Brel.preferences || saved_dis_gflogic_goal == stated_goals) return false;
+  saved_dis_gflogic_goal = stated_goals;
+  return find_verified_plan(start);
+}
+
 }  // namespace
 
 void model0() {
   const ScopedValue whole_logic_goal(saved_dis_gflogic_goal);
+  const std::vector<int> stated_goals = saved_dis_gflogic_goal;
   if (Brel.durative_actions && find_duration_fluent() == kNoFluent)
     std::fputs("Missing duration information\n", stderr);
   if (Brel.timed_initial_literals) prepare_timed_search();
@@ -107,7 +117,7 @@ void model0() {
 
   // The start with its markers: those of `always` constraints are goals that no operator adds.
   const dis_State start = dis_ginitial_state;
-  if (!find_verified_plan(start)) end_without_plan();
+  if (!find_verified_plan(start) && !find_verified_plan_giving_up_targets(start, stated_goals)) end_without_plan();
   if ((Brel.durative_actions || Brel.timed_initial_literals) && !schedule_actions(esp_solution)) end_without_plan();
   if (has_preferences_or_constraints() && !keeps_hard_constraints()) end_without_plan();
 }
