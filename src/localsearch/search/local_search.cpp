@@ -98,8 +98,9 @@ class Search {
     if (optimizing_) set_heuristic_parameters(try_number);
   }
 
+  // A repair that has led to a refused plan would only lead there again from the same start.
   void start_subproblem(int try_number) const {
-    const bool from_stored_plan = Brel.esp_search == EspSearch::FinalRepair ||
+    const bool from_stored_plan = (Brel.esp_search == EspSearch::FinalRepair && !refused_plan_) ||
                                   (Brel.esp_search == EspSearch::Stochastic && try_number % kStoredStartPeriod == 0);
     (from_stored_plan ? stored_initialize : null_initialize)(initial_, goal_, try_number);
     mark_action_sub_prob(Brel.curr_plan_length);
@@ -130,10 +131,13 @@ class Search {
   }
 
   // The graph knows nothing of deadlines, so a plan for the whole task may still fail the plan check.
-  bool holds_solution() const {
+  // The final repair of a joined plan is such a plan, though it runs as a subproblem.
+  bool holds_solution() {
     if (count_inconsistencies() != 0 || optimizing_) return false;
     if (!Brel.temporal) compress_plan();
-    return scope_ == SearchScope::Subproblem || holds_valid_plan();
+    if (scope_ == SearchScope::Subproblem && Brel.esp_search != EspSearch::FinalRepair) return true;
+    refused_plan_ = !holds_valid_plan();
+    return !refused_plan_;
   }
 
   void keep_solution() const {
@@ -156,7 +160,8 @@ class Search {
   const SearchScope scope_;
   const ProcessTime start_time_ = process_time();
   int step_limit_ = 0;
-  bool optimizing_ = false;  // the last consistent plan was no improvement
+  bool optimizing_ = false;    // the last consistent plan was no improvement
+  bool refused_plan_ = false;  // a consistent plan has failed the plan check
 };
 
 }  // namespace
