@@ -12,7 +12,8 @@
 namespace korvex {
 namespace {
 
-constexpr PlanWriter kGraphWriter{.always_to_file = true, .answer_channel = Channel::Output};
+constexpr PlanWriter kGraphWriter{
+    .style = StepStyle::IndentedWide, .always_to_file = true, .answer_channel = Channel::Output};
 
 // The start of a timeline that no action of the plan encloses.
 constexpr double kLoneTimelineStart = 0.01;
