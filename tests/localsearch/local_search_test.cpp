@@ -1,10 +1,13 @@
 #include <cstdlib>
+#include <cstring>
+#include <sstream>
 
 #include "graph_tasks.h"
 
 namespace korvex::testing {
 namespace {
 
+using ::testing::MatchesRegex;
 using ::testing::Not;
 
 Outcome solve_locally(const Workspace& workspace, Words options = {}) {
@@ -36,6 +39,12 @@ Task ferry(const std::string& timed_literals) {
               ") (:goal (across eve)) (:metric minimize (total-time)))"};
 }
 
+// What the last "Duration:" line says.
+double reported_duration(const Outcome& outcome) {
+  const std::size_t line = outcome.out.rfind("\nDuration:");
+  return line == std::string::npos ? -1 : std::stod(outcome.out.substr(line + std::strlen("\nDuration:")));
+}
+
 const Words kOptionSets[] = {{},
                              {"-h", "0"},
                              {"-h", "1", "-incchoice", "4"},
@@ -62,6 +71,16 @@ TEST(LocalSearch, RepairsNumericConditionsAndGoals) {
   for (const char* heuristic : {"6", "4", "1", "0"}) {
     EXPECT_TRUE(IsSolved(solve_locally(numeric_canal(), {"-heuristic", heuristic}))) << heuristic;
   }
+}
+
+// The refill lasts longer the emptier the tank, and motoring empties it. Without times nobody would
+// notice that the refill has changed.
+TEST(LocalSearch, AdvisesTimesWhenAValueChangesADuration) {
+  constexpr const char* kAdvice = "\nWarning! This problem should be restarted with -temporal 1 option\n";
+  const Outcome untimed = solve_locally(numeric_canal());
+  EXPECT_TRUE(IsSolved(untimed));
+  EXPECT_THAT(untimed.out, HasSubstr(kAdvice));
+  EXPECT_THAT(solve_locally(with_metric(numeric_canal(), "minimize (total-time)")).out, Not(HasSubstr(kAdvice)));
 }
 
 // Each task has a best plan, so the search cannot find as many ever better ones as are asked for.
@@ -137,6 +156,16 @@ TEST(GraphWriter, MakesStepsWaitForTimedLiterals) {
     const Outcome outcome = solve_locally(ferry(literals));
     ASSERT_TRUE(IsSolved(outcome)) << literals;
     EXPECT_NEAR(*outcome.judged("makespan"), makespan, 0.01) << literals;
+    EXPECT_NEAR(reported_duration(outcome), *outcome.judged("makespan"), 0.001) << literals;
+  }
+}
+
+TEST(GraphWriter, WritesEachStepWithThreeBlanksBeforeTheAction) {
+  const Outcome outcome = solve_locally(durative_canal());
+  ASSERT_TRUE(IsSolved(outcome));
+  std::istringstream steps(outcome.plan->substr(outcome.plan->find("\n\n") + 2));
+  for (std::string line; std::getline(steps, line);) {
+    EXPECT_THAT(line, MatchesRegex("\t [0-9]+\\.[0-9]{5}:   \\([-A-Z]+ [A-Z]+\\)\\[[0-9]+\\.[0-9]{5}\\]"));
   }
 }
 

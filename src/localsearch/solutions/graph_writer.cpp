@@ -84,6 +84,12 @@ void report_no_plan() { std::puts("\nNo plan found."); }
 
 bool holds_valid_plan() { return checked_graph_plan().has_value(); }
 
+std::optional<double> written_makespan() {
+  const std::optional<CheckedPlan> plan = checked_graph_plan();
+  if (!plan) return std::nullopt;
+  return plan->verdict.makespan;
+}
+
 std::optional<std::string> store_adapted_temporal_plan(std::string_view problem_path, double seconds) {
   const std::optional<CheckedPlan> plan = checked_graph_plan();
   if (!plan) {

@@ -16,6 +16,9 @@ State without_timeline_goals(State goal);
 // Whether the graph holds no inconsistency, and a plan that passes the plan check.
 bool holds_valid_plan();
 
+// The makespan of that plan as its file would show it, where steps may wait for timed literals.
+std::optional<double> written_makespan();
+
 // For a search that gives up but lets the run go on to its closing report.
 void report_no_plan();
 
