@@ -169,6 +169,20 @@ TEST(GraphWriter, WritesEachStepWithThreeBlanksBeforeTheAction) {
   }
 }
 
+// The search cannot insert a timed literal, so what only literals add holds for it from the start.
+TEST(GraphWriter, MakesStepsWaitForWhatOnlyTimedLiteralsAdd) {
+  const std::pair<const char*, double> cases[] = {{"(at 5 (deep))", 11},
+                                                  {"(at 2 (deep)) (at 3 (not (deep))) (at 7 (deep))", 13}};
+  for (const auto& [literals, makespan] : cases) {
+    const Outcome outcome = solve_locally(with_problem(ferry(literals), "(moored eve) (deep)", "(moored eve)"));
+    ASSERT_TRUE(IsSolved(outcome)) << literals;
+    EXPECT_NEAR(*outcome.judged("makespan"), makespan, 0.01) << literals;
+  }
+  const Task too_short =
+      with_problem(ferry("(at 5 (deep)) (at 8 (not (deep)))"), "(moored eve) (deep)", "(moored eve)");
+  EXPECT_TRUE(EndsWithoutPlan(solve_locally(too_short, {"-restarts", "2"}), 0, "No plan found."));
+}
+
 TEST(GraphWriter, WritesNothingWhenADeadlineIsMissed) {
   EXPECT_TRUE(EndsWithoutPlan(solve_locally(ferry("(at 8 (not (deep)))"), {"-restarts", "2"}), 0, "No plan found."));
 }

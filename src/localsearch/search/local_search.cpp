@@ -184,7 +184,7 @@ void LocalSearch(const State& initial, const State& goal) {
   if (size_of(gft_conn) > kMaxFacts) fail("MAX_FT_NUM too small! set a larger value and try again.\n");
   set_dummy_fid();
   if (Brel.esp_search != EspSearch::None) return partitioned_local_search();
-  Search(initial, without_timeline_goals(goal), SearchScope::WholeTask).run();
+  Search(with_timed_literal_facts(initial), without_timeline_goals(goal), SearchScope::WholeTask).run();
   if (Brel.num_solutions == 0) report_no_plan();
 }
 

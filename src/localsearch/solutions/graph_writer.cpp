@@ -20,6 +20,18 @@ constexpr double kLoneTimelineStart = 0.01;
 
 constexpr int kDurationDecimals = 3;
 
+// What `with_timed_literal_facts` has added to the start, which the writer must not take as given.
+std::vector<int> assumed_facts;
+
+bool is_timed_literal(int action) { return gop_conn[gef_conn[action].op].is_timed_literal(); }
+
+// The facts that hold at the start of the task, not those the search was given.
+BitRow initial_facts() {
+  BitRow facts = vectlevel.front()->fact_vect;
+  for (const int fact : assumed_facts) clear_bit(facts, fact);
+  return facts;
+}
+
 // Dependent steps may touch in the graph. Each step is written later than all below it by this much.
 double offset_of(int rank) { return (rank + 1) * kSeparation; }
 
@@ -50,7 +62,7 @@ Plan timeline_steps() {
 // The graph's steps in level order, then the timeline.
 Plan schedule_graph() {
   const Plan timeline = timeline_steps();
-  FixedEvents events(timeline, vectlevel.front()->fact_vect);
+  FixedEvents events(timeline, initial_facts());
   Plan plan;
   retime_plan([&](const PlanStep& step, int rank) {
     if (!is_written_operator(step.op) || is_timeline_link(step.op)) return step.time;
@@ -78,6 +90,18 @@ State without_timeline_goals(State goal) {
     return !is_numeric_entry(entry) && std::ranges::any_of(gft_conn[entry].add_by, is_timeline_link);
   });
   return goal;
+}
+
+State with_timed_literal_facts(State initial) {
+  assumed_facts.clear();
+  for (int fact = 0; fact < size_of(gft_conn); ++fact) {
+    const std::vector<int>& achievers = gft_conn[fact].add_by;
+    if (achievers.empty() || !std::ranges::all_of(achievers, is_timed_literal)) continue;
+    if (std::ranges::find(initial.F, fact) != initial.F.end()) continue;
+    assumed_facts.push_back(fact);
+    initial.F.push_back(fact);
+  }
+  return initial;
 }
 
 void report_no_plan() { std::puts("\nNo plan found."); }
