@@ -83,6 +83,25 @@ TEST(LocalSearch, AdvisesTimesWhenAValueChangesADuration) {
   EXPECT_THAT(solve_locally(with_metric(numeric_canal(), "minimize (total-time)")).out, Not(HasSubstr(kAdvice)));
 }
 
+// A ferry that may go round by the canal where the sandbank dries out too early.
+Task ferry_with_a_canal(const std::string& timed_literals) {
+  return with_domain(ferry(timed_literals), "(:durative-action cross-the-tidal-sandbank", R"(
+    (:durative-action go-round-by-the-long-canal :parameters (?b - boat) :duration (= ?duration 9)
+      :condition (at start (midway ?b)) :effect (and (at start (not (midway ?b))) (at end (across ?b))))
+    (:durative-action cross-the-tidal-sandbank)");
+}
+
+// The timeline is the writer's to add, so it is no goal of a subproblem or of the final repair, and
+// a joined plan that the graph holds consistent may still miss a deadline and need repairing.
+TEST(LocalSearch, SolvesGoalByGoal) {
+  const std::pair<Task, const char*> tasks[] = {{stored_task("tidal_timeline"), "timeline"},
+                                                {ferry_with_a_canal("(at 3 (not (deep)))"), "deadline"}};
+  for (const auto& [task, name] : tasks) {
+    for (const char* option : {"-esp", "-hillesp"})
+      EXPECT_TRUE(IsSolved(solve_locally(task, {option}))) << name << option;
+  }
+}
+
 // Each task has a best plan, so the search cannot find as many ever better ones as are asked for.
 TEST(LocalSearch, OptimisesUntilTheTimeIsUp) {
   for (const Task& task : {strips_canal(), with_metric(durative_canal(), "minimize (total-time)")}) {

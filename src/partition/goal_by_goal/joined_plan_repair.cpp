@@ -22,9 +22,9 @@ void output_esp_solution() {
   Brel.init_plan_used = StartPlan::Stored;
   insert_plan(operators_of(esp_solution));
 
-  // A joined plan may be consistent and still miss a deadline.
+  // A joined plan may be consistent and still miss a deadline, and then it is no solution either.
   if (!holds_valid_plan()) {
-    store_curr_plan();
+    store_graph_plan();
     const ScopedValue repairing(Brel.esp_search, EspSearch::FinalRepair);
     subGoalSearch(saved_ginitial_state, goal);
   }
