@@ -13,6 +13,7 @@ namespace {
 constexpr double kDurationTolerance = 0.001;
 
 std::vector<float> next_values;
+bool warned_of_durations = false;
 
 void apply_effects(const GraphLevel& level, TimePoint point, const std::vector<float>& before,
                    std::vector<float>& after) {
@@ -26,11 +27,10 @@ void apply_effects(const GraphLevel& level, TimePoint point, const std::vector<f
 // Without `Brel.temporal` no time is kept up, so a duration that the values change is never
 // rescheduled. The advice is the same each time, so it is given once.
 void warn_of_changed_duration(const GraphLevel& level, float before) {
-  static bool warned = false;
-  if (warned || Brel.temporal || !level.has_action() || level.level >= Brel.curr_plan_length) return;
+  if (warned_of_durations || Brel.temporal || !level.has_action() || level.level >= Brel.curr_plan_length) return;
   if (std::abs(get_action_time(level.action.position, level.level) - before) <= kDurationTolerance) return;
   std::puts("\nWarning! This problem should be restarted with -temporal 1 option");
-  warned = true;
+  warned_of_durations = true;
 }
 
 }  // namespace

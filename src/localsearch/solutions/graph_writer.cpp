@@ -93,11 +93,12 @@ State without_timeline_goals(State goal) {
 }
 
 State with_timed_literal_facts(State initial) {
+  BitRow given = make_bit_row(size_of(gft_conn));
+  for (const int fact : initial.F) set_bit(given, fact);
   assumed_facts.clear();
   for (int fact = 0; fact < size_of(gft_conn); ++fact) {
     const std::vector<int>& achievers = gft_conn[fact].add_by;
-    if (achievers.empty() || !std::ranges::all_of(achievers, is_timed_literal)) continue;
-    if (std::ranges::find(initial.F, fact) != initial.F.end()) continue;
+    if (test_bit(given, fact) || achievers.empty() || !std::ranges::all_of(achievers, is_timed_literal)) continue;
     assumed_facts.push_back(fact);
     initial.F.push_back(fact);
   }
