@@ -18,6 +18,7 @@
 #include "localsearch/mutex/mutex.h"
 #include "localsearch/numeric/numeric_actions.h"
 #include "localsearch/search/local_search.h"
+#include "localsearch/solutions/graph_writer.h"
 #include "localsearch/solutions/plan_actions.h"
 #include "localsearch/trace/task_dumps.h"
 #include "partition/goal_by_goal/goal_by_goal_search.h"
@@ -122,12 +123,13 @@ void compute_mutexes() {
 }
 
 void prepare_action_graph() {
-  // Pipelines need the mutual exclusions to schedule, but get no goal agenda and no final repair.
-  if (Brel.domain_class == DomainClass::Pipelines) ComputeMutex = false;
+  // Pipelines need the mutual exclusions to schedule, but get no goal agenda unless a goal-by-goal
+  // search is to follow it.
+  if (Brel.domain_class == DomainClass::Pipelines && Brel.esp_search == EspSearch::None) ComputeMutex = false;
   if (!gcmd_line.plan_file_name.empty()) load_pddl2_plan(gcmd_line.path + gcmd_line.plan_file_name);
   if (ComputeMutex) {
     modify_ft_ef_mutex();
-    compute_goal_agenda();
+    compute_goal_agenda(without_timeline_goals(ggoal_state));
   }
   remove_unappliable_actions();
   create_action_graph();

@@ -1,10 +1,13 @@
 #include <cstdlib>
+#include <cstring>
+#include <sstream>
 
 #include "graph_tasks.h"
 
 namespace korvex::testing {
 namespace {
 
+using ::testing::MatchesRegex;
 using ::testing::Not;
 
 Outcome solve_locally(const Workspace& workspace, Words options = {}) {
@@ -36,6 +39,12 @@ Task ferry(const std::string& timed_literals) {
               ") (:goal (across eve)) (:metric minimize (total-time)))"};
 }
 
+// What the last "Duration:" line says.
+double reported_duration(const Outcome& outcome) {
+  const std::size_t line = outcome.out.rfind("\nDuration:");
+  return line == std::string::npos ? -1 : std::stod(outcome.out.substr(line + std::strlen("\nDuration:")));
+}
+
 const Words kOptionSets[] = {{},
                              {"-h", "0"},
                              {"-h", "1", "-incchoice", "4"},
@@ -61,6 +70,35 @@ INSTANTIATE_TEST_SUITE_P(All, LocalSearchOptions, ::testing::ValuesIn(kOptionSet
 TEST(LocalSearch, RepairsNumericConditionsAndGoals) {
   for (const char* heuristic : {"6", "4", "1", "0"}) {
     EXPECT_TRUE(IsSolved(solve_locally(numeric_canal(), {"-heuristic", heuristic}))) << heuristic;
+  }
+}
+
+// The refill lasts longer the emptier the tank, and motoring empties it. Without times nobody would
+// notice that the refill has changed.
+TEST(LocalSearch, AdvisesTimesWhenAValueChangesADuration) {
+  constexpr const char* kAdvice = "\nWarning! This problem should be restarted with -temporal 1 option\n";
+  const Outcome untimed = solve_locally(numeric_canal());
+  EXPECT_TRUE(IsSolved(untimed));
+  EXPECT_THAT(untimed.out, HasSubstr(kAdvice));
+  EXPECT_THAT(solve_locally(with_metric(numeric_canal(), "minimize (total-time)")).out, Not(HasSubstr(kAdvice)));
+}
+
+// A ferry that may go round by the canal where the sandbank dries out too early.
+Task ferry_with_a_canal(const std::string& timed_literals) {
+  return with_domain(ferry(timed_literals), "(:durative-action cross-the-tidal-sandbank", R"(
+    (:durative-action go-round-by-the-long-canal :parameters (?b - boat) :duration (= ?duration 9)
+      :condition (at start (midway ?b)) :effect (and (at start (not (midway ?b))) (at end (across ?b))))
+    (:durative-action cross-the-tidal-sandbank)");
+}
+
+// The timeline is the writer's to add, so it is no goal of a subproblem or of the final repair, and
+// a joined plan that the graph holds consistent may still miss a deadline and need repairing.
+TEST(LocalSearch, SolvesGoalByGoal) {
+  const std::pair<Task, const char*> tasks[] = {{stored_task("tidal_timeline"), "timeline"},
+                                                {ferry_with_a_canal("(at 3 (not (deep)))"), "deadline"}};
+  for (const auto& [task, name] : tasks) {
+    for (const char* option : {"-esp", "-hillesp"})
+      EXPECT_TRUE(IsSolved(solve_locally(task, {option}))) << name << option;
   }
 }
 
@@ -147,7 +185,31 @@ TEST(GraphWriter, MakesStepsWaitForTimedLiterals) {
     const Outcome outcome = solve_locally(ferry(literals));
     ASSERT_TRUE(IsSolved(outcome)) << literals;
     EXPECT_NEAR(*outcome.judged("makespan"), makespan, 0.01) << literals;
+    EXPECT_NEAR(reported_duration(outcome), *outcome.judged("makespan"), 0.001) << literals;
   }
+}
+
+TEST(GraphWriter, WritesEachStepWithThreeBlanksBeforeTheAction) {
+  const Outcome outcome = solve_locally(durative_canal());
+  ASSERT_TRUE(IsSolved(outcome));
+  std::istringstream steps(outcome.plan->substr(outcome.plan->find("\n\n") + 2));
+  for (std::string line; std::getline(steps, line);) {
+    EXPECT_THAT(line, MatchesRegex("\t [0-9]+\\.[0-9]{5}:   \\([-A-Z]+ [A-Z]+\\)\\[[0-9]+\\.[0-9]{5}\\]"));
+  }
+}
+
+// The search cannot insert a timed literal, so what only literals add holds for it from the start.
+TEST(GraphWriter, MakesStepsWaitForWhatOnlyTimedLiteralsAdd) {
+  const std::pair<const char*, double> cases[] = {{"(at 5 (deep))", 11},
+                                                  {"(at 2 (deep)) (at 3 (not (deep))) (at 7 (deep))", 13}};
+  for (const auto& [literals, makespan] : cases) {
+    const Outcome outcome = solve_locally(with_problem(ferry(literals), "(moored eve) (deep)", "(moored eve)"));
+    ASSERT_TRUE(IsSolved(outcome)) << literals;
+    EXPECT_NEAR(*outcome.judged("makespan"), makespan, 0.01) << literals;
+  }
+  const Task too_short =
+      with_problem(ferry("(at 5 (deep)) (at 8 (not (deep)))"), "(moored eve) (deep)", "(moored eve)");
+  EXPECT_TRUE(EndsWithoutPlan(solve_locally(too_short, {"-restarts", "2"}), 0, "No plan found."));
 }
 
 TEST(GraphWriter, WritesNothingWhenADeadlineIsMissed) {

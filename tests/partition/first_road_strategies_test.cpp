@@ -44,6 +44,14 @@ TEST(PipelineStrategies, MeetADeadlineOrWriteNoPlan) {
   EXPECT_TRUE(EndsWithoutPlan(solve(canal_with_deadline("3")), 0, ""));
 }
 
+// The goal-by-goal local search needs the goal agenda, which pipelines otherwise go without. Its
+// forward sub-search soon gives up on this network, but only after the first goal.
+TEST(PipelineStrategies, GiveTheGoalByGoalSearchAnAgenda) {
+  const Outcome outcome = solve(canal_with_deadline("9"), {"-local", "-hillesp"});
+  EXPECT_THAT(outcome.out, HasSubstr("known_iga_list 0:"));
+  EXPECT_TRUE(outcome.plan ? IsSolved(outcome) : EndsWithoutPlan(outcome, 0, ""));
+}
+
 TEST(PipelineStrategies, MindADeadlineThatOnlyTheProblemDeclares) {
   Task task = canal_with_deadline("9");
   task.domain = replaced(task.domain, ":timed-initial-literals", "");

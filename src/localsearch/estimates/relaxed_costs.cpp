@@ -1,5 +1,6 @@
 #include "localsearch/estimates/relaxed_costs.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <unordered_map>
 
@@ -42,12 +43,22 @@ struct Achiever {
   }
 };
 
+// The action whose removal is evaluated gives way to another achiever, but not to one that cannot be
+// used here: then it is the only way, and its removal must show what it costs.
+template <class IsUsable>
+bool has_other_achiever(const std::vector<int>& candidates, IsUsable&& is_usable) {
+  return std::ranges::any_of(candidates,
+                             [&](int action) { return action != Hvar.removed_action && is_usable(action); });
+}
+
 int choose_best_action_for_unsup_num_fact(int comparison, int level, int bound) {
   const std::vector<int> candidates = create_neighborhood_for_compvar(comparison, vectlevel[level]->values);
   const auto cost_of = Brel.heuristic >= kSumEvaluation ? dg_insertion_action_cost : fast_insertion_action_cost;
+  const auto is_usable = [&](int action) { return is_reachable_by(action, level); };
   Achiever best;
   for (const int action : candidates) {
-    if ((action == Hvar.removed_action && candidates.size() > 1) || !is_reachable_by(action, level)) continue;
+    if (!is_usable(action)) continue;
+    if (action == Hvar.removed_action && has_other_achiever(candidates, is_usable)) continue;
     if (best.consider(action, cost_of(action, level, bound))) break;
   }
   return best.action;
@@ -55,11 +66,14 @@ int choose_best_action_for_unsup_num_fact(int comparison, int level, int bound) 
 
 int choose_best_achiever(int fact, int level, int bound) {
   const std::vector<int>& candidates = gft_conn[fact].add_by;
+  const auto is_usable = [&](int action) {
+    return (Brel.verify_af || is_reachable_by(action, level)) && can_achieve(action, fact);
+  };
   Achiever best;
   for (const int action : candidates) {
-    if (!(Brel.verify_af || is_reachable_by(action, level)) || !can_achieve(action, fact)) continue;
+    if (!is_usable(action)) continue;
     const bool undoes_move = action == Hvar.removed_action;
-    if (undoes_move && candidates.size() > 1 && Brel.weight_time <= 0) continue;
+    if (undoes_move && Brel.weight_time <= 0 && has_other_achiever(candidates, is_usable)) continue;
     MoveCost cost = dg_insertion_action_cost(action, level, bound);
     if (undoes_move) ++cost.weight;
     if (best.consider(action, cost)) break;

@@ -1,12 +1,19 @@
 #include "localsearch/graph/level_values.h"
 
+#include <cmath>
+#include <cstdio>
+
 #include "localsearch/graph/inconsistencies.h"
+#include "localsearch/graph/timing.h"
 #include "localsearch/numeric/values.h"
 
 namespace korvex {
 namespace {
 
+constexpr double kDurationTolerance = 0.001;
+
 std::vector<float> next_values;
+bool warned_of_durations = false;
 
 void apply_effects(const GraphLevel& level, TimePoint point, const std::vector<float>& before,
                    std::vector<float>& after) {
@@ -15,6 +22,15 @@ void apply_effects(const GraphLevel& level, TimePoint point, const std::vector<f
   } else {
     after = before;
   }
+}
+
+// Without `Brel.temporal` no time is kept up, so a duration that the values change is never
+// rescheduled. The advice is the same each time, so it is given once.
+void warn_of_changed_duration(const GraphLevel& level, float before) {
+  if (warned_of_durations || Brel.temporal || !level.has_action() || level.level >= Brel.curr_plan_length) return;
+  if (std::abs(get_action_time(level.action.position, level.level) - before) <= kDurationTolerance) return;
+  std::puts("\nWarning! This problem should be restarted with -temporal 1 option");
+  warned_of_durations = true;
 }
 
 }  // namespace
@@ -28,8 +44,11 @@ void propagate_cvars(int level) {
     retest_comparisons(here);
     if (level == Brel.curr_plan_length) return;
     apply_effects(here, TimePoint::End, here.values_after_start, next_values);
-    if (next_values == vectlevel[level + 1]->values) return;
-    vectlevel[level + 1]->values.swap(next_values);
+    GraphLevel& above = *vectlevel[level + 1];
+    if (next_values == above.values) return;
+    const float duration = get_action_time(above.action.position, above.level);
+    above.values.swap(next_values);
+    warn_of_changed_duration(above, duration);
   }
 }
 

@@ -35,19 +35,25 @@ void end_if_out_of_time() {
   if (cpu_limit_exceeded()) end_run(ExitStatus::Finished, "\n\nMax cpu time exceeded\n\n");
 }
 
-// Whether a consistent plan is not good enough to be the next solution.
-bool continue_to_optimize() {
+// Whether a consistent plan, as measured, is not good enough to be the next solution.
+bool is_no_better() {
   const auto decide = [](bool goes_on, int trace_level, const char* reason) {
     if (traces_at(trace_level)) std::printf("\n\n !!!  %s => %s \n", reason, goes_on ? "OPTIMIZE" : "SAVE");
     return goes_on;
   };
-  if (Brel.temporal) get_total_time_plan();
   if (Brel.cost_time_mode == CostTimeMode::AllOne) return decide(false, 4, "Optimize not set");
   if (Brel.num_solutions == 0) return decide(false, 3, "Find FIRST solution");
   const float best = Brel.weight_time * Brel.best_time + Brel.weight_cost * Brel.best_cost;
   const float present = Brel.weight_time * Brel.total_time + Brel.weight_cost * Brel.total_cost;
   if (best - kLeastImprovement > present) return decide(false, 3, "Find BETTER solution");
   return decide(true, 3, "Find WORSE solution");
+}
+
+// The graph's makespan is no later than that of the plan file, so a plan that is no better in the
+// graph is no better at all.
+bool continue_to_optimize() {
+  if (Brel.temporal) get_total_time_plan();
+  return is_no_better();
 }
 
 enum class SearchScope { WholeTask, Subproblem };
@@ -98,8 +104,9 @@ class Search {
     if (optimizing_) set_heuristic_parameters(try_number);
   }
 
+  // A repair that has led to a refused plan would only lead there again from the same start.
   void start_subproblem(int try_number) const {
-    const bool from_stored_plan = Brel.esp_search == EspSearch::FinalRepair ||
+    const bool from_stored_plan = (Brel.esp_search == EspSearch::FinalRepair && !refused_plan_) ||
                                   (Brel.esp_search == EspSearch::Stochastic && try_number % kStoredStartPeriod == 0);
     (from_stored_plan ? stored_initialize : null_initialize)(initial_, goal_, try_number);
     mark_action_sub_prob(Brel.curr_plan_length);
@@ -129,11 +136,21 @@ class Search {
     return !optimizing_ || (num_try > kStepsToImproveStoredPlan && Brel.init_plan_used != StartPlan::Empty);
   }
 
+  // Whether the plan is to be written. The final repair of a joined plan runs as a subproblem.
+  bool is_whole_plan() const { return scope_ == SearchScope::WholeTask || Brel.esp_search == EspSearch::FinalRepair; }
+
   // The graph knows nothing of deadlines, so a plan for the whole task may still fail the plan check.
-  bool holds_solution() const {
+  bool holds_solution() {
     if (count_inconsistencies() != 0 || optimizing_) return false;
     if (!Brel.temporal) compress_plan();
-    return scope_ == SearchScope::Subproblem || holds_valid_plan();
+    if (!is_whole_plan()) return true;
+    const std::optional<double> makespan = written_makespan();
+    refused_plan_ = !makespan;
+    if (refused_plan_ || !Brel.durative) return !refused_plan_;
+    // Nor does it know of timed literals, for which the file's steps may wait.
+    Brel.total_time = static_cast<float>(*makespan);
+    optimizing_ = is_no_better();
+    return !optimizing_;
   }
 
   void keep_solution() const {
@@ -156,7 +173,8 @@ class Search {
   const SearchScope scope_;
   const ProcessTime start_time_ = process_time();
   int step_limit_ = 0;
-  bool optimizing_ = false;  // the last consistent plan was no improvement
+  bool optimizing_ = false;    // the last consistent plan was no improvement
+  bool refused_plan_ = false;  // a consistent plan has failed the plan check
 };
 
 }  // namespace
@@ -166,7 +184,7 @@ void LocalSearch(const State& initial, const State& goal) {
   if (size_of(gft_conn) > kMaxFacts) fail("MAX_FT_NUM too small! set a larger value and try again.\n");
   set_dummy_fid();
   if (Brel.esp_search != EspSearch::None) return partitioned_local_search();
-  Search(initial, without_timeline_goals(goal), SearchScope::WholeTask).run();
+  Search(with_timed_literal_facts(initial), without_timeline_goals(goal), SearchScope::WholeTask).run();
   if (Brel.num_solutions == 0) report_no_plan();
 }
 

@@ -12,12 +12,25 @@
 namespace korvex {
 namespace {
 
-constexpr PlanWriter kGraphWriter{.always_to_file = true, .answer_channel = Channel::Output};
+constexpr PlanWriter kGraphWriter{
+    .style = StepStyle::IndentedWide, .always_to_file = true, .answer_channel = Channel::Output};
 
 // The start of a timeline that no action of the plan encloses.
 constexpr double kLoneTimelineStart = 0.01;
 
 constexpr int kDurationDecimals = 3;
+
+// What `with_timed_literal_facts` has added to the start, which the writer must not take as given.
+std::vector<int> assumed_facts;
+
+bool is_timed_literal(int action) { return gop_conn[gef_conn[action].op].is_timed_literal(); }
+
+// The facts that hold at the start of the task, not those the search was given.
+BitRow initial_facts() {
+  BitRow facts = vectlevel.front()->fact_vect;
+  for (const int fact : assumed_facts) clear_bit(facts, fact);
+  return facts;
+}
 
 // Dependent steps may touch in the graph. Each step is written later than all below it by this much.
 double offset_of(int rank) { return (rank + 1) * kSeparation; }
@@ -49,7 +62,7 @@ Plan timeline_steps() {
 // The graph's steps in level order, then the timeline.
 Plan schedule_graph() {
   const Plan timeline = timeline_steps();
-  FixedEvents events(timeline, vectlevel.front()->fact_vect);
+  FixedEvents events(timeline, initial_facts());
   Plan plan;
   retime_plan([&](const PlanStep& step, int rank) {
     if (!is_written_operator(step.op) || is_timeline_link(step.op)) return step.time;
@@ -79,9 +92,28 @@ State without_timeline_goals(State goal) {
   return goal;
 }
 
+State with_timed_literal_facts(State initial) {
+  BitRow given = make_bit_row(size_of(gft_conn));
+  for (const int fact : initial.F) set_bit(given, fact);
+  assumed_facts.clear();
+  for (int fact = 0; fact < size_of(gft_conn); ++fact) {
+    const std::vector<int>& achievers = gft_conn[fact].add_by;
+    if (test_bit(given, fact) || achievers.empty() || !std::ranges::all_of(achievers, is_timed_literal)) continue;
+    assumed_facts.push_back(fact);
+    initial.F.push_back(fact);
+  }
+  return initial;
+}
+
 void report_no_plan() { std::puts("\nNo plan found."); }
 
 bool holds_valid_plan() { return checked_graph_plan().has_value(); }
+
+std::optional<double> written_makespan() {
+  const std::optional<CheckedPlan> plan = checked_graph_plan();
+  if (!plan) return std::nullopt;
+  return plan->verdict.makespan;
+}
 
 std::optional<std::string> store_adapted_temporal_plan(std::string_view problem_path, double seconds) {
   const std::optional<CheckedPlan> plan = checked_graph_plan();

@@ -32,15 +32,19 @@ void store_action_vect(PlanActions& plan, int effect, double start, double durat
               {effect, rounded_start, static_cast<float>(duration), get_action_cost(effect)});
 }
 
-void store_curr_plan() {
+void store_graph_plan() {
   stored_plan.clear();
   for (const GraphLevel* level : vectlevel) {
     if (!level->has_action()) continue;
     const int action = level->action.position;
     store_action_vect(stored_plan, action, level->action.start, get_action_time(action, level->level));
   }
-  if (count_inconsistencies() == 0) count_solution();
   Brel.stored_plan_length = Brel.curr_plan_length;
+}
+
+void store_curr_plan() {
+  store_graph_plan();
+  if (count_inconsistencies() == 0) count_solution();
 }
 
 void print_actions_in_plan() {

@@ -22,7 +22,10 @@ inline PlanActions stored_plan;
 
 void store_action_vect(PlanActions& plan, int effect, double start, double duration);
 
-// Makes the graph's plan the stored one, and counts it as a solution if it has no inconsistency.
+// Makes the graph's plan the stored one.
+void store_graph_plan();
+
+// The same, and counts the plan as a solution if it has no inconsistency.
 void store_curr_plan();
 
 // Makes the plan in a file the stored one, from which every try will start.

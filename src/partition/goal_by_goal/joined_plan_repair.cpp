@@ -1,7 +1,6 @@
 #include "partition/goal_by_goal/joined_plan_repair.h"
 
 #include "localsearch/graph/action_graph.h"
-#include "localsearch/graph/inconsistencies.h"
 #include "localsearch/search/local_search.h"
 #include "localsearch/search/start_plans.h"
 #include "localsearch/solutions/graph_writer.h"
@@ -15,18 +14,19 @@
 namespace korvex {
 
 void output_esp_solution() {
+  const State goal = without_timeline_goals(saved_ggoal_state);
   ginitial_state = saved_ginitial_state;
-  ggoal_state = saved_ggoal_state;
+  ggoal_state = goal;
   Brel.temporal = true;
   reset_plan(ginitial_state, ggoal_state, Brel.init_max_level);
   Brel.init_plan_used = StartPlan::Stored;
   insert_plan(operators_of(esp_solution));
 
-  check_num_prec();
-  if (count_inconsistencies() > 0) {
-    store_curr_plan();
+  // A joined plan may be consistent and still miss a deadline, and then it is no solution either.
+  if (!holds_valid_plan()) {
+    store_graph_plan();
     const ScopedValue repairing(Brel.esp_search, EspSearch::FinalRepair);
-    subGoalSearch(saved_ginitial_state, saved_ggoal_state);
+    subGoalSearch(saved_ginitial_state, goal);
   }
 
   // The writer refuses a graph that the search has failed to repair.

@@ -76,11 +76,11 @@ void modify_ft_ef_mutex() {
   }
 }
 
-void compute_goal_agenda() {
-  std::vector<int> goals = ggoal_state.F;
+void compute_goal_agenda(const State& goal) {
+  std::vector<int> goals = goal.F;
   std::erase_if(goals, is_numeric_entry);
   build_goal_agenda(goals, detect_ordering_constraints(goals));
-  std::ranges::copy_if(ggoal_state.F, std::back_inserter(ggoal_agenda.back()), is_numeric_entry);
+  std::ranges::copy_if(goal.F, std::back_inserter(ggoal_agenda.back()), is_numeric_entry);
 }
 
 void twist_goal_order(State& out) {

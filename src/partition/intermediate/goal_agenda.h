@@ -9,16 +9,16 @@
 
 namespace korvex {
 
-// Disjoint groups that together hold `ggoal_state`. Numeric goals end the last group.
+// Disjoint groups that together hold the goals of `compute_goal_agenda`. Numeric goals end the last group.
 inline std::vector<std::vector<int>> ggoal_agenda;
 
 // Makes no fact mutex with its own achievers, so that they stay usable while it is protected.
 void modify_ft_ef_mutex();
 
-// Expects `modify_ft_ef_mutex` to have run.
-void compute_goal_agenda();
+// From the goals that are left to the search. Expects `modify_ft_ef_mutex` to have run.
+void compute_goal_agenda(const State& goal);
 
-// Puts `ggoal_state` into the order of the agenda, and gives `out` the same facts.
+// Makes the agenda's goals `ggoal_state`, in its order, and gives `out` the same facts.
 void twist_goal_order(State& out);
 
 }  // namespace korvex
