@@ -124,6 +124,10 @@ Task with_wide_lens_blind(const Task& task) {
   return with_problem(with_problem(task, "(view_aired s4 blue)", ""), "(focusing_mark_seen wide s1)", "");
 }
 
+Task with_zoom_lens_red(const Task& task) {
+  return with_problem(task, "(has_tint zoom blue)", "(has_tint zoom blue) (has_tint zoom red)");
+}
+
 // Only neighbours are linked, though every pan has a price, and that from s1 to s3 the lowest. Where
 // there is a gap, neighbours on either side of it are not linked, and another kind of move leaps over
 // it, both ways.
@@ -158,9 +162,10 @@ Task fenced_oil(int gap) {
                      :effect (and (not (aimed_at ?m ?from)) (aimed_at ?m ?to))))");
 }
 
-// A recipe pans only where a pan can be made, though a pan that cannot be made is priced lower.
+// A recipe takes a lens that can be calibrated where the first that fits cannot, and pans only where
+// a pan can be made, though a pan that cannot be made is priced lower.
 TEST(Observations, RecipesTakeOnlyStepsThatCanBeMade) {
-  const Task cases[] = {fenced_relay(0), fenced_oil(0)};
+  const Task cases[] = {with_zoom_lens_red(with_wide_lens_blind(relayed(kWindow))), fenced_relay(0), fenced_oil(0)};
   for (const Task& task : cases) {
     const Outcome outcome = solve(task);
     EXPECT_TRUE(IsSolvedByStrategy(outcome));
