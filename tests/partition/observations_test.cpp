@@ -98,6 +98,9 @@ Task relayed(const std::string& windows) {
                  windows + ") (:goal (and (view_aired s3 red) (view_aired s4 blue) (aimed_at north s0)))");
 }
 
+// A window in which the dish hears the mast.
+const std::string kWindow = "(at 100 (hears roof north)) (at 130 (not (hears roof north)))";
+
 TEST(Observations, MovesAreReplacedByCheapOnes) {
   const Outcome outcome = solve(oiled(20, "(view_saved s6 red)"));
   ASSERT_TRUE(IsSolvedByStrategy(outcome));
@@ -116,39 +119,72 @@ TEST(Observations, AFailedSubSearchEndsTheRun) {
   EXPECT_TRUE(EndsWithoutPlan(solve(oiled(20, "(aimed_at north s1) (aimed_at north s2)")), 0, "exit 112"));
 }
 
-// Each task is solvable, but the recipe takes a lens that cannot be calibrated, or a pan that is
-// priced but cannot be made. A sub-plan that was searched for keeps its own moves then.
+// The only goal is to send the red view of s3, and the wide lens has no focusing mark.
+Task with_wide_lens_blind(const Task& task) {
+  return with_problem(with_problem(task, "(view_aired s4 blue)", ""), "(focusing_mark_seen wide s1)", "");
+}
+
+Task with_zoom_lens_red(const Task& task) {
+  return with_problem(task, "(has_tint zoom blue)", "(has_tint zoom blue) (has_tint zoom red)");
+}
+
+// Only neighbours are linked, though every pan has a price, and that from s1 to s3 the lowest. Where
+// there is a gap, neighbours on either side of it are not linked, and another kind of move leaps over
+// it, both ways.
+Task fenced(const Task& task, int sights, int gap, std::string_view condition, std::string_view fenced_condition,
+            std::string_view leap) {
+  std::string links = "(= (pan_delay s1 s3) 1)";
+  for (int a = 1; a < sights; ++a) {
+    const std::string left = " s" + std::to_string(a - 1);
+    const std::string right = " s" + std::to_string(a);
+    links += a == gap ? "(leaps" + left + right + ") (leaps" + right + left + ")"
+                      : "(next_to" + left + right + ") (next_to" + right + left + ")";
+  }
+  Task fenced = with_domain(with_domain(task, condition, fenced_condition), "(:predicates",
+                            "(:predicates (next_to ?a ?b - sight) (leaps ?a ?b - sight)");
+  fenced.domain.insert(fenced.domain.rfind(')'), leap);
+  return with_problem(fenced, "(= (pan_delay s1 s3) 50)", links);
+}
+
+Task fenced_relay(int gap) {
+  return fenced(relayed(kWindow), 5, gap, ":condition (at start (aimed_at ?m ?from))",
+                ":condition (and (at start (aimed_at ?m ?from)) (at start (next_to ?from ?to)))",
+                R"((:durative-action leap_cam :parameters (?m - mast ?to ?from - sight) :duration (= ?duration 1)
+                     :condition (and (at start (aimed_at ?m ?from)) (at start (leaps ?from ?to)))
+                     :effect (and (at start (not (aimed_at ?m ?from))) (at end (aimed_at ?m ?to)))))");
+}
+
+Task fenced_oil(int gap) {
+  return fenced(oiled(20, "(view_saved s3 red)"), 20, gap, ":precondition (aimed_at ?m ?from)",
+                ":precondition (and (aimed_at ?m ?from) (next_to ?from ?to))",
+                R"((:action leap_cam :parameters (?m - mast ?to ?from - sight)
+                     :precondition (and (aimed_at ?m ?from) (leaps ?from ?to))
+                     :effect (and (not (aimed_at ?m ?from)) (aimed_at ?m ?to))))");
+}
+
+// A recipe takes a lens that can be calibrated where the first that fits cannot, and pans only where
+// a pan can be made, though a pan that cannot be made is priced lower.
+TEST(Observations, RecipesTakeOnlyStepsThatCanBeMade) {
+  const Task cases[] = {with_zoom_lens_red(with_wide_lens_blind(relayed(kWindow))), fenced_relay(0), fenced_oil(0)};
+  for (const Task& task : cases) {
+    const Outcome outcome = solve(task);
+    EXPECT_TRUE(IsSolvedByStrategy(outcome));
+    EXPECT_THAT(outcome.out, Not(AnyOf(HasSubstr("no recipe"), HasSubstr("no path"))));
+  }
+}
+
+// Where no lens or no pan can do it, the recipe says why. A sub-plan that was searched for keeps its
+// own moves then. The blind lens is sharp to begin with, but waking it blurs it.
 TEST(Observations, ARecipeThatCannotBeFollowedSaysWhy) {
-  const auto blind = [](const Task& task) {
-    const Task lone_goal = with_problem(task, "(view_aired s4 blue)", "");
-    return with_problem(with_problem(lone_goal, "(focusing_mark_seen wide s1)", ""), "(has_tint zoom blue)",
-                        "(has_tint zoom blue) (has_tint zoom red)");
-  };
-  // Only neighbours are linked, though every pan has a price, and that from s1 to s3 the lowest.
-  const auto fenced = [](const Task& task, int sights, std::string_view condition, std::string_view linked) {
-    std::string links = "(= (pan_delay s1 s3) 1)";
-    for (int a = 1; a < sights; ++a) {
-      const std::string left = " s" + std::to_string(a - 1);
-      const std::string right = " s" + std::to_string(a);
-      links += "(next_to" + left + right + ") (next_to" + right + left + ")";
-    }
-    const Task fenced =
-        with_domain(with_domain(task, condition, linked), "(:predicates", "(:predicates (next_to ?a ?b - sight)");
-    return with_problem(fenced, "(= (pan_delay s1 s3) 50)", links);
-  };
-  const std::string windows = "(at 100 (hears roof north)) (at 130 (not (hears roof north)))";
   const struct {
     Task task;
     const char* message;
     bool searched;
   } cases[] = {
-      {blind(relayed(windows)), "no recipe for NORTH: WIDE has no calibration place", false},
-      {fenced(relayed(windows), 5, ":condition (at start (aimed_at ?m ?from))",
-              ":condition (and (at start (aimed_at ?m ?from)) (at start (next_to ?from ?to)))"),
-       "no path for NORTH from S4 to S1", false},
-      {fenced(oiled(20, "(view_saved s3 red)"), 20, ":precondition (aimed_at ?m ?from)",
-              ":precondition (and (aimed_at ?m ?from) (next_to ?from ?to))"),
-       "no path for NORTH from S1 to S3", true},
+      {with_problem(with_wide_lens_blind(relayed(kWindow)), "(:init", "(:init (lens_sharp wide)"),
+       "no recipe for NORTH: WIDE has no calibration place", false},
+      {fenced_relay(4), "no path for NORTH from S2 to S4", false},
+      {fenced_oil(3), "no path for NORTH from S1 to S3", true},
   };
   for (const auto& [task, message, searched] : cases) {
     const Outcome outcome = solve(task);
@@ -186,7 +222,7 @@ TEST(Observations, ATimelineThatTheOtherActionsIgnoreIsNotTrusted) {
 TEST(Observations, KeepTheirClassUnderOtherNames) {
   const std::pair<DomainClass, Task> cases[] = {
       {DomainClass::Observations, oiled(20, "(view_saved s6 red)")},
-      {DomainClass::Observations, relayed("(at 100 (hears roof north)) (at 130 (not (hears roof north)))")},
+      {DomainClass::Observations, relayed(kWindow)},
       {DomainClass::ObservationsTimeline, on_a_timeline()},
   };
   for (const auto& [domain_class, task] : cases) {
@@ -203,8 +239,7 @@ Task without_costs_of_moves(const Task& task) {
 // Where fuel is counted or images are sent in windows, the strategy reads the costs of the moves, from
 // a function that no action changes.
 TEST(Observations, ADomainWithoutCostsOfMovesIsSolvedGenerically) {
-  for (const Task& task :
-       {oiled(5, "(view_saved s3 red)"), relayed("(at 100 (hears roof north)) (at 130 (not (hears roof north)))")}) {
+  for (const Task& task : {oiled(5, "(view_saved s3 red)"), relayed(kWindow)}) {
     EXPECT_TRUE(IsSolvedAsLookalikeOf(DomainClass::Observations, without_costs_of_moves(task)));
   }
   const std::string pan = "(increase (oil_spent) (pan_delay ?from ?to))";

@@ -140,15 +140,31 @@ struct Agent {
   int instrument = -1;
 };
 
+// Whether the recipe can make the instrument ready: it is powered and calibrated, or can be calibrated.
+bool can_be_readied(const Observatory& observatory, int instrument) {
+  return (Observatory::holds(kPowered, instrument) && Observatory::holds(kCalibrated, instrument)) ||
+         observatory.calibration_place(instrument) >= 0;
+}
+
+// The first of the instruments that supports the mode and can be made ready, or else the first that
+// supports it, whose recipe then says why it fails.
+std::optional<int> instrument_for(const Observatory& observatory, std::span<const int> instruments, int mode) {
+  std::optional<int> first;
+  for (const int instrument : instruments) {
+    if (!observatory.supports(instrument, mode)) continue;
+    if (can_be_readied(observatory, instrument)) return instrument;
+    if (!first) first = instrument;
+  }
+  return first;
+}
+
 // A goal for the agent's present instrument if there is one. Otherwise the goal whose mode the fewest
 // agents are set for, and the agent changes its instrument to match.
 std::optional<int> short_min_sofar(const Observatory& observatory, Agent& agent, const std::vector<Agent>& agents) {
   const auto serves = [&](int instrument, int goal) { return observatory.supports(instrument, ft_arg(goal, 1)); };
   const std::vector<int> instruments = observatory.instruments_of(agent.object);
-  const auto instrument_for = [&](int goal) {
-    return std::ranges::find_if(instruments, [&](int instrument) { return serves(instrument, goal); });
-  };
-  std::erase_if(agent.offers, [&](int goal) { return holds(goal) || instrument_for(goal) == instruments.end(); });
+  const auto instrument_for_goal = [&](int goal) { return instrument_for(observatory, instruments, ft_arg(goal, 1)); };
+  std::erase_if(agent.offers, [&](int goal) { return holds(goal) || !instrument_for_goal(goal); });
   if (agent.offers.empty()) return std::nullopt;
 
   for (const int goal : agent.offers) {
@@ -157,7 +173,7 @@ std::optional<int> short_min_sofar(const Observatory& observatory, Agent& agent,
   const int goal = std::ranges::min(agent.offers, {}, [&](int offer) {
     return std::ranges::count_if(agents, [&](const Agent& other) { return serves(other.instrument, offer); });
   });
-  agent.instrument = *instrument_for(goal);
+  agent.instrument = *instrument_for_goal(goal);
   return goal;
 }
 

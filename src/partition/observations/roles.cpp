@@ -15,6 +15,7 @@ namespace {
 
 constexpr float kNoMove = -1;
 constexpr int kUnvisited = -1;
+constexpr int kNoOp = -1;
 constexpr NamePattern kFuelUsed{"?????????"};  // (FUEL-USED)
 
 template <class Entry>
@@ -114,9 +115,27 @@ std::optional<int> Observatory::find_op(Role role, std::vector<int> arguments) c
   return found == ops_.end() ? std::nullopt : std::optional(found->second);
 }
 
+// The first move operator of the agent for each hop, by place numbers, or kNoOp. A hop may have
+// a cost and still no move, where a static condition of the move rules it out.
+std::vector<int> Observatory::moves_of(int agent) const {
+  std::vector<int> moves(places_.size() * places_.size(), kNoOp);
+  if (position_ < 0) return moves;
+  for (int to = 0; to < size_of(places_); ++to) {
+    const int arrival = find_relevant_fact(position_, {agent, places_[to]});
+    if (arrival < 0) continue;
+    for (const int effect : dis_gft_conn[arrival].A) {
+      const int op = dis_gef_conn[effect].op;
+      if (!kMove.of_op(op) || op_arg(op, 0) != agent) continue;
+      const int from = place_number_[op_arg(op, 2)];
+      if (from >= 0 && moves[hop(from, to)] == kNoOp) moves[hop(from, to)] = op;
+    }
+  }
+  return moves;
+}
+
 // Each place is expanded once, in the order in which it is met, and not again when a cheaper way to
 // it turns up. So the paths are cheap, but not always the cheapest.
-std::vector<int> Observatory::parents_from(int start) const {
+std::vector<int> Observatory::parents_from(int start, const std::vector<int>& moves) const {
   std::vector<int> parent(places_.size(), kUnvisited);
   std::vector<float> distance(places_.size());
   std::vector<int> queue = {start};
@@ -124,7 +143,7 @@ std::vector<int> Observatory::parents_from(int start) const {
   for (int next = 0; next < size_of(queue); ++next) {
     const int from = queue[next];
     for (int to = 0; to < size_of(places_); ++to) {
-      if (costs_[from][to] < 0) continue;
+      if (costs_[from][to] < 0 || moves[hop(from, to)] == kNoOp) continue;
       const float via = distance[from] + costs_[from][to];
       if (parent[to] == kUnvisited) {
         queue.push_back(to);
@@ -138,30 +157,19 @@ std::vector<int> Observatory::parents_from(int start) const {
   return parent;
 }
 
-std::optional<int> Observatory::find_move(int agent, int from, int to) const {
-  const int arrival = position_ < 0 ? -1 : find_relevant_fact(position_, {agent, to});
-  if (arrival < 0) return std::nullopt;
-  for (const int effect : dis_gft_conn[arrival].A) {
-    const int op = dis_gef_conn[effect].op;
-    if (kMove.of_op(op) && op_arg(op, 2) == from) return op;
-  }
-  return std::nullopt;
-}
-
 std::optional<Steps> Observatory::find_shortest(int from, int to, int agent) const {
   if (from < 0 || to < 0) return std::nullopt;
   if (from == to) return Steps();
   if (place_number_[from] < 0 || place_number_[to] < 0) return std::nullopt;
-  const std::vector<int> parent = parents_from(place_number_[from]);
-  Steps moves;
+  const std::vector<int> moves = moves_of(agent);
+  const std::vector<int> parent = parents_from(place_number_[from], moves);
+  Steps path;
   for (int place = place_number_[to]; places_[place] != from; place = parent[place]) {
-    if (parent[place] == kUnvisited || moves.size() == places_.size()) return std::nullopt;
-    const std::optional<int> move = find_move(agent, places_[parent[place]], places_[place]);
-    if (!move) return std::nullopt;
-    moves.push_back(*move);
+    if (parent[place] == kUnvisited || path.size() == places_.size()) return std::nullopt;
+    path.push_back(moves[hop(parent[place], place)]);
   }
-  std::ranges::reverse(moves);
-  return moves;
+  std::ranges::reverse(path);
+  return path;
 }
 
 }  // namespace observations

@@ -55,14 +55,16 @@ class Observatory {
   // The first operator in that role with these arguments. Not for moves.
   std::optional<int> find_op(Role role, std::vector<int> arguments) const;
 
-  // The moves of a cheap path, in the order in which they are made.
+  // The moves of a cheap path, in the order in which they are made. Only hops that have both a cost
+  // and a move of this agent are taken.
   std::optional<Steps> find_shortest(int from, int to, int agent) const;
 
  private:
   void collect_relations();
   void collect_move_costs();
-  std::vector<int> parents_from(int start) const;
-  std::optional<int> find_move(int agent, int from, int to) const;
+  int hop(int from, int to) const { return from * size_of(places_) + to; }
+  std::vector<int> moves_of(int agent) const;
+  std::vector<int> parents_from(int start, const std::vector<int>& moves) const;
 
   std::vector<int> agents_;
   int position_ = -1;  // predicates
