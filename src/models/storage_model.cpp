@@ -3,7 +3,9 @@
 // aims at particular areas, the farthest first, so that no crate blocks the way of another.
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 
+#include "constraints/compatibility.h"
 #include "models/frame.h"
 #include "models/models.h"
 #include "numsearch/analysis/accompany_groups.h"
@@ -210,17 +212,33 @@ Configuration park_hoists(AccompanyGroup& areas, Places& places) {
   return parking;
 }
 
+// A depot with room where no crate stands that this one is kept apart from, since areas touch only
+// within a depot; else any depot with room; else any place with room.
+std::optional<int> place_for(const TransitiveGraph& crate, const Places& places, const Configuration& placed,
+                             const KeptApart& kept_apart) {
+  const auto has_room = [&](int fact) { return places.has_room(fact); };
+  const auto in_a_depot = [&](int fact) { return has_room(fact) && places.depot_of(fact) >= 0; };
+  const auto among_compatible = [&](int fact) {
+    return std::ranges::none_of(placed, [&](int other) {
+      return ft_arg(other, 1) == ft_arg(fact, 1) && kept_apart(ft_arg(fact, 0), ft_arg(other, 0));
+    });
+  };
+  auto place = std::ranges::find_if(crate.nodes, [&](int fact) { return in_a_depot(fact) && among_compatible(fact); });
+  if (place == crate.nodes.end()) place = std::ranges::find_if(crate.nodes, in_a_depot);
+  if (place == crate.nodes.end()) place = std::ranges::find_if(crate.nodes, has_room);
+  if (place == crate.nodes.end()) return std::nullopt;
+  return *place;
+}
+
 Configuration get_optimal_config_1003tc() {
   if (accompanyGroup.empty()) return {};
   Places places;
   const Configuration parking = park_hoists(accompanyGroup.front(), places);
+  const KeptApart kept_apart;
   Configuration configuration;
   for (const TransitiveGraph* crate : groups_with(place_predicate())) {
-    const auto has_room = [&](int fact) { return places.has_room(fact); };
-    auto place =
-        std::ranges::find_if(crate->nodes, [&](int fact) { return has_room(fact) && places.depot_of(fact) >= 0; });
-    if (place == crate->nodes.end()) place = std::ranges::find_if(crate->nodes, has_room);
-    if (place == crate->nodes.end()) continue;
+    const std::optional<int> place = place_for(*crate, places, configuration, kept_apart);
+    if (!place) continue;
     places.fill(*place);
     configuration.push_back(*place);
   }

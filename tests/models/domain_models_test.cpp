@@ -76,6 +76,12 @@ TEST(StorageModel, FindsTheDepotsInAnyOrderOfDeclaration) {
   }
 }
 
+// In time and under hard constraints: the first shed with room would take the wet box with a dry
+// one, on bays in contact.
+TEST(StorageModel, StoresCratesThatMustStayApartInDifferentDepots) {
+  EXPECT_TRUE(IsSolvedAs(DomainClass::Storage, stored_task("timed_yard")));
+}
+
 TEST(ReactionModel, ChoosesTheSubstancesThatPayMost) {
   EXPECT_EQ(metric_as(DomainClass::Reactions, stored_task("laboratory")), 6 + 2);
 }

@@ -1,0 +1,41 @@
+; A crane carries boxes between the bays of sheds and wagons, in time. Boxes that do not match
+; must never stand on bays in contact.
+(define (domain timed-yard)
+  (:requirements :typing :adl :durative-actions :constraints)
+  (:types crane load place spot - object shed wagon - place bay lane - spot box bay - load)
+  (:predicates (empty ?b - bay) (inside ?x - load ?p - place) (idle ?c - crane) (holds ?c - crane ?x - box)
+               (at ?c - crane ?s - spot) (on ?x - box ?b - bay) (contact ?s ?t - spot) (matches ?x ?y - box))
+  (:constraints (and (forall (?c - crane) (at end (exists (?p - shed ?b - bay) (and (at ?c ?b) (inside ?b ?p)))))
+                     (forall (?c - crane) (sometime (exists (?x - box) (holds ?c ?x))))
+                     (forall (?x ?y - box ?a ?b - bay)
+                       (always (imply (and (on ?x ?a) (on ?y ?b) (contact ?a ?b) (not (= ?x ?y))) (matches ?x ?y))))))
+  (:durative-action raise
+    :parameters (?c - crane ?x - box ?b - bay ?s - spot ?p - place)
+    :duration (= ?duration 2)
+    :condition (and (at start (idle ?c)) (at start (on ?x ?b)) (over all (contact ?b ?s)) (over all (at ?c ?s))
+                    (over all (inside ?b ?p)))
+    :effect (and (at start (not (inside ?x ?p))) (at start (not (idle ?c))) (at start (holds ?c ?x))
+                 (at start (not (on ?x ?b))) (at end (empty ?b))))
+  (:durative-action lower
+    :parameters (?c - crane ?x - box ?b - bay ?s - spot ?p - place)
+    :duration (= ?duration 2)
+    :condition (and (at start (empty ?b)) (over all (holds ?c ?x)) (over all (contact ?b ?s)) (over all (at ?c ?s))
+                    (over all (inside ?b ?p)))
+    :effect (and (at start (not (empty ?b))) (at end (not (holds ?c ?x))) (at end (idle ?c)) (at end (on ?x ?b))
+                 (at end (inside ?x ?p))))
+  (:durative-action roll
+    :parameters (?c - crane ?from ?to - bay)
+    :duration (= ?duration 1)
+    :condition (and (at start (at ?c ?from)) (at start (empty ?to)) (over all (contact ?from ?to)))
+    :effect (and (at start (not (at ?c ?from))) (at start (not (empty ?to))) (at start (empty ?from))
+                 (at end (at ?c ?to))))
+  (:durative-action leave
+    :parameters (?c - crane ?from - bay ?to - lane)
+    :duration (= ?duration 1)
+    :condition (and (at start (at ?c ?from)) (over all (contact ?from ?to)))
+    :effect (and (at start (not (at ?c ?from))) (at start (empty ?from)) (at end (at ?c ?to))))
+  (:durative-action enter
+    :parameters (?c - crane ?from - lane ?to - bay)
+    :duration (= ?duration 1)
+    :condition (and (at start (at ?c ?from)) (at start (empty ?to)) (over all (contact ?from ?to)))
+    :effect (and (at start (not (at ?c ?from))) (at start (not (empty ?to))) (at end (at ?c ?to)))))

@@ -1,0 +1,16 @@
+; Dry boxes go together; the wet one must stand apart from them.
+(define (problem store) (:domain timed-yard)
+  (:objects b1 b2 l1 l2 h1 h2 w1 w2 w3 - bay jib - crane dry1 dry2 wet - box flatbed - wagon barn loft hall - shed
+            track - lane)
+  (:init (inside w1 flatbed) (inside w2 flatbed) (inside w3 flatbed)
+         (inside b1 barn) (inside b2 barn) (inside l1 loft) (inside l2 loft) (inside h1 hall) (inside h2 hall)
+         (contact b1 b2) (contact b2 b1) (contact l1 l2) (contact l2 l1) (contact h1 h2) (contact h2 h1)
+         (contact b1 track) (contact track b1) (contact l1 track) (contact track l1) (contact h1 track)
+         (contact track h1) (contact w1 track) (contact track w1) (contact w2 track) (contact track w2)
+         (contact w3 track) (contact track w3)
+         (empty b1) (empty l1) (empty l2) (empty h1) (empty h2) (at jib b2) (idle jib)
+         (on dry1 w1) (on dry2 w2) (on wet w3) (inside dry1 flatbed) (inside dry2 flatbed) (inside wet flatbed)
+         (matches dry1 dry2) (matches dry2 dry1))
+  (:goal (and))
+  (:constraints (forall (?x - box) (at end (exists (?p - shed) (inside ?x ?p)))))
+  (:metric minimize (total-time)))
