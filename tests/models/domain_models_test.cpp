@@ -195,7 +195,9 @@ TEST(DomainModels, KeepTheirClassUnderOtherNamesOnlyWhereTheyReadNone) {
       const Outcome outcome = solve(task, {"-info_search", "1"});
       EXPECT_THAT(outcome.out, HasSubstr(formatted("only resembles class %d.", static_cast<int>(domain_class))))
           << name << ", seed " << seed;
-      if (outcome.plan) EXPECT_TRUE(IsSolved(outcome)) << name << ", seed " << seed;
+      if (outcome.plan) {
+        EXPECT_TRUE(IsSolved(outcome)) << name << ", seed " << seed;
+      }
     }
   }
 }
