@@ -19,12 +19,6 @@ enum class Occasion { Seeding, Final };
 
 bool judges_compatibility() { return Brel.domain_class == DomainClass::Storage && has_preferences_or_constraints(); }
 
-BitRow facts_of(const dis_State& state) {
-  BitRow facts = make_bit_row(size_of(dis_gft_conn));
-  for (const int fact : state.F) set_bit(facts, fact);
-  return facts;
-}
-
 bool some_applicable(std::span<const int> effects, const dis_State& state, const BitRow& facts) {
   return std::ranges::any_of(effects, [&](int effect) {
     const dis_EfConn& tested = dis_gef_conn[effect];

@@ -136,12 +136,6 @@ class Sequence {
   std::size_t taken_ = 0;
 };
 
-BitRow facts_of(const dis_State& state) {
-  BitRow facts = make_bit_row(size_of(dis_gft_conn));
-  for (const int fact : state.F) set_bit(facts, fact);
-  return facts;
-}
-
 // As the successor function decides it.
 bool fires(const dis_EfConn& effect, const dis_State& state, const BitRow& facts) {
   return !effect.illegal && std::ranges::all_of(effect.PC, [&](int fact) { return test_bit(facts, fact); }) &&

@@ -14,8 +14,7 @@
 namespace korvex {
 
 void rank_successors(const dis_State& state, int (*value_of)(const dis_State&), int good_enough) {
-  BitRow facts = make_bit_row(size_of(dis_gft_conn));
-  for (const int fact : state.F) set_bit(facts, fact);
+  const BitRow facts = facts_of(state);
   const FlatLists<int>& preconditions = search_tables().preconditions;
   const auto may_fire = [&](int ef) {
     return std::ranges::all_of(preconditions[ef], [&](int fact) { return test_bit(facts, fact); });

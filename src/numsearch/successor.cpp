@@ -138,6 +138,12 @@ bool dis_determine_source_val(const dis_State& state, int fluent, float& value) 
   return true;
 }
 
+BitRow facts_of(const dis_State& state) {
+  BitRow facts = make_bit_row(size_of(dis_gft_conn));
+  for (const int fact : state.F) set_bit(facts, fact);
+  return facts;
+}
+
 bool numeric_conditions_hold(const dis_State& state, std::span<const NumericCondition> conditions) {
   return std::ranges::all_of(conditions, [&](const NumericCondition& condition) {
     float value = 0;

@@ -5,6 +5,7 @@
 #include <span>
 
 #include "numfront/state.h"
+#include "support/bit_rows.h"
 
 namespace korvex {
 
@@ -12,6 +13,9 @@ inline constexpr int kNoOperator = -1;
 
 // The value of a real or an artificial fluent. False when it has none in this state.
 bool dis_determine_source_val(const dis_State& state, int fluent, float& value);
+
+// The facts of the state as a row of bits, for testing many preconditions against it.
+BitRow facts_of(const dis_State& state);
 
 // Whether all the bounds are met by fluents that have a value.
 bool numeric_conditions_hold(const dis_State& state, std::span<const NumericCondition> conditions);
