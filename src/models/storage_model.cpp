@@ -43,10 +43,9 @@ NamePattern place_predicate() {
 }
 
 // Whether a crate, not an area, is in this place at the start, as it is in a container.
-bool holds_a_crate(int place, const AccompanyGroup& areas) {
+bool holds_a_crate(int place, const AccompanyGroup& areas, NamePattern in) {
   return std::ranges::any_of(dis_ginitial_state.F, [&](int fact) {
-    return is_fact_of(place_predicate(), fact) && ft_arg(fact, 1) == place &&
-           !gis_member(ft_arg(fact, 0), areas.slave_type);
+    return is_fact_of(in, fact) && ft_arg(fact, 1) == place && !gis_member(ft_arg(fact, 0), areas.slave_type);
   });
 }
 
@@ -58,8 +57,8 @@ class Places {
     if (accompanyGroup.empty() || accompanyGroup.front().masters.empty()) return;
     const AccompanyGroup& areas = accompanyGroup.front();
     for (const Master& master : areas.masters) room_[master.object] = size_of(master.slaves);
-    const auto depot =
-        std::ranges::find_if(areas.masters, [&](const Master& master) { return !holds_a_crate(master.object, areas); });
+    const auto depot = std::ranges::find_if(
+        areas.masters, [&](const Master& master) { return !holds_a_crate(master.object, areas, in_); });
     if (depot != areas.masters.end()) depots_ = gtypes[own_type(depot->object)].consts;
   }
 
@@ -67,12 +66,13 @@ class Places {
 
   // These three are about the place that a fact puts its crate in.
   int depot_of(int fact) const { return index_of(depots_, ft_arg(fact, 1)); }
-  bool has_room(int fact) const { return is_fact_of(place_predicate(), fact) && room_[ft_arg(fact, 1)] > 0; }
+  bool has_room(int fact) const { return is_fact_of(in_, fact) && room_[ft_arg(fact, 1)] > 0; }
   void fill(int fact) { use_one_area(ft_arg(fact, 1)); }
 
   void use_one_area(int place) { --room_[place]; }
 
  private:
+  NamePattern in_ = place_predicate();
   std::vector<int> room_;  // by object
   std::vector<int> depots_;
 };
@@ -261,6 +261,9 @@ void solve1003tc() {
   plan_for_areas();
 }
 
+// The variant with durations and hard constraints alone, which parks the hoists before it plans.
+bool parks_hoists() { return Brel.constraints && Brel.durative_actions && !Brel.preferences; }
+
 }  // namespace
 
 // A drop puts a crate on an area and in the area's place, (ON crate area) and (IN crate place), of
@@ -278,9 +281,8 @@ bool has_storage_structure(const ParsedTask& task) {
     const std::vector<const Declaration*> added = binary_adds(op);
     return added.size() == 2 && needs(op, NamePattern{added[0]->name}) != needs(op, NamePattern{added[1]->name});
   };
-  const bool reads_hoists = Brel.constraints && Brel.durative_actions && !Brel.preferences;
   return std::ranges::any_of(task.gloaded_ops, puts_down) &&
-         (!reads_hoists || (declares(task.gparse_predicates, kAt, {kAnyName, kAnyName}) && has_move(task, kAt)));
+         (!parks_hoists() || (declares(task.gparse_predicates, kAt, {kAnyName, kAnyName}) && has_move(task, kAt)));
 }
 
 void model1003() {
@@ -290,7 +292,7 @@ void model1003() {
   } else if (Brel.preferences && !Brel.durative_actions) {
     append(saved_dis_gflogic_goal, get_optimal_config_1003sp());
     return plan_for_areas(0);
-  } else if (Brel.constraints && Brel.durative_actions) {
+  } else if (parks_hoists()) {
     return solve1003tc();
   }
   plan_for_areas();
