@@ -26,8 +26,11 @@ void apply_effects(const GraphLevel& level, TimePoint point, const std::vector<f
 
 // Without `Brel.temporal` no time is kept up, so a duration that the values change is never
 // rescheduled. The advice is the same each time, so it is given once.
+bool may_warn_of_durations(const GraphLevel& level) {
+  return !warned_of_durations && !Brel.temporal && level.has_action() && level.level < Brel.curr_plan_length;
+}
+
 void warn_of_changed_duration(const GraphLevel& level, float before) {
-  if (warned_of_durations || Brel.temporal || !level.has_action() || level.level >= Brel.curr_plan_length) return;
   if (std::abs(get_action_time(level.action.position, level.level) - before) <= kDurationTolerance) return;
   std::puts("\nWarning! This problem should be restarted with -temporal 1 option");
   warned_of_durations = true;
@@ -46,9 +49,10 @@ void propagate_cvars(int level) {
     apply_effects(here, TimePoint::End, here.values_after_start, next_values);
     GraphLevel& above = *vectlevel[level + 1];
     if (next_values == above.values) return;
-    const float duration = get_action_time(above.action.position, above.level);
+    const bool watched = may_warn_of_durations(above);
+    const float duration = watched ? get_action_time(above.action.position, above.level) : 0;
     above.values.swap(next_values);
-    warn_of_changed_duration(above, duration);
+    if (watched) warn_of_changed_duration(above, duration);
   }
 }
 
