@@ -1,6 +1,9 @@
 // The comparators and numeric-effect kinds of PDDL, from the parse tree to the search.
 #pragma once
 
+#include <cmath>
+#include <limits>
+
 namespace korvex {
 
 // Linear normal form leaves only GreaterEqual and Greater. None stands for "no bound".
@@ -9,16 +12,33 @@ enum class Comparator { None = 3000, Less = 3002, LessEqual, Equal, GreaterEqual
 // Linear normal form leaves only Assign and Increase.
 enum class NumericEffectKind { Assign = 4000, ScaleUp, ScaleDown, Increase, Decrease };
 
-constexpr bool dis_number_comparison_holds(Comparator comparator, float left, float right) {
+// Values are sums that round, in float in the search and in double in the plan check: 2.7 and
+// three times 0.1 come to 2.9999998 in float. So `<=`, `=` and `>=` hold within this much, as the
+// plan check and every validator allow, and the strict comparators hold only beyond it, as the
+// negation of the others: what the search takes to hold, the plan check accepts.
+inline constexpr double kComparisonTolerance = 0.0001;
+
+// In double, so that a bound keeps the digits that it was written with.
+constexpr bool dis_number_comparison_holds(Comparator comparator, double left, double right) {
   switch (comparator) {
-    case Comparator::Less: return left < right;
-    case Comparator::LessEqual: return left <= right;
-    case Comparator::Equal: return left == right;
-    case Comparator::GreaterEqual: return left >= right;
-    case Comparator::Greater: return left > right;
+    case Comparator::Less: return left < right - kComparisonTolerance;
+    case Comparator::LessEqual: return left <= right + kComparisonTolerance;
+    case Comparator::Equal: return left <= right + kComparisonTolerance && left >= right - kComparisonTolerance;
+    case Comparator::GreaterEqual: return left >= right - kComparisonTolerance;
+    case Comparator::Greater: return left > right + kComparisonTolerance;
     case Comparator::None: break;
   }
   return true;
+}
+
+// The least float that meets "value >= bound" or "value > bound", where a fluent's layers are
+// compared with thresholds rather than through the comparator.
+inline float least_value_meeting(Comparator comparator, float bound) {
+  const bool strict = comparator == Comparator::Greater;
+  const double limit = static_cast<double>(bound) + (strict ? kComparisonTolerance : -kComparisonTolerance);
+  const float least = static_cast<float>(limit);
+  const bool short_of_it = strict ? least <= limit : least < limit;
+  return short_of_it ? std::nextafter(least, std::numeric_limits<float>::infinity()) : least;
 }
 
 }  // namespace korvex

@@ -10,6 +10,7 @@ struct HandWritten {
   const char* name;
   Task task;
   Words options = {};
+  std::optional<double> steps = {};  // as the checker counts them, where another count is wrong
 };
 
 void PrintTo(const HandWritten& task, std::ostream* out) { *out << task.name; }
@@ -18,7 +19,11 @@ class HandWrittenTask : public ::testing::TestWithParam<HandWritten> {};
 
 TEST_P(HandWrittenTask, IsSolved) {
   const HandWritten& task = GetParam();
-  EXPECT_TRUE(IsSolved(solve(task.task, task.options)));
+  const Outcome outcome = solve(task.task, task.options);
+  EXPECT_TRUE(IsSolved(outcome));
+  if (task.steps) {
+    EXPECT_EQ(outcome.judged("steps"), task.steps);
+  }
 }
 
 std::string case_name(const ::testing::TestParamInfo<HandWritten>& info) { return info.param.name; }
@@ -33,6 +38,24 @@ const Task kPlainDurative = {R"(
 
 INSTANTIATE_TEST_SUITE_P(Plain, HandWrittenTask, ::testing::Values(HandWritten{"AtStartCondition", kPlainDurative}),
                          case_name);
+
+// A tank at 2.7 that each fill raises by 0.1 holds 3 after three fills, and one at 3.3 after three
+// drains, although no float sum of these numbers comes to 3 exactly.
+const Task kTank = {R"(
+  (define (domain tank) (:requirements :strips :fluents) (:predicates (sealed)) (:functions (level))
+   (:action fill :parameters () :precondition () :effect (increase (level) 0.1))
+   (:action drain :parameters () :precondition () :effect (decrease (level) 0.1))
+   (:action seal :parameters () :precondition (= (level) 3) :effect (sealed))))",
+                    "(define (problem tank1) (:domain tank) (:init (= (level) 2.7)) (:goal (= (level) 3)))"};
+
+INSTANTIATE_TEST_SUITE_P(
+    Numbers, HandWrittenTask,
+    ::testing::Values(HandWritten{"EqualGoal", kTank},
+                      HandWritten{"AtLeastGoal", with_problem(kTank, "(= (level) 3))", "(>= (level) 3))"), {}, 3},
+                      HandWritten{"EqualPreconditionFromAbove",
+                                  with_problem(with_problem(kTank, "(= (level) 2.7)", "(= (level) 3.3)"),
+                                               "(:goal (= (level) 3))", "(:goal (sealed))")}),
+    case_name);
 
 }  // namespace
 }  // namespace korvex::testing

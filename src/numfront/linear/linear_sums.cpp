@@ -59,25 +59,26 @@ void warn_of_division(const char* place, const dis_Action& action, const char* c
   std::printf("\nwarning: division by zero in %s of %s. %s.", place, name.c_str(), consequence);
 }
 
-// Signed terms in the order in which their fluents first occur.
+// Signed terms in the order in which their fluents first occur. The constant is rounded to float
+// only once it is complete.
 struct CollectedSum {
   std::vector<LinearTerm> terms;
-  float c = 0;
+  double c = 0;
 };
 
-void collect_term(int fluent, float factor, CollectedSum& sum) {
+void collect_term(int fluent, double factor, CollectedSum& sum) {
   const auto known = std::ranges::find(sum.terms, fluent, &LinearTerm::fl);
   if (known != sum.terms.end()) {
     known->c += factor;
     return;
   }
   if (size_of(sum.terms) == kMaxCollectedFluents) fail("\n\nincrease 2000! currently %d\n\n", kMaxCollectedFluents);
-  sum.terms.push_back({fluent, factor});
+  sum.terms.push_back({fluent, static_cast<float>(factor)});
 }
 
 // Adds `factor` times `exp`. Factors are multiplied from the outside in, and x / k counts as
-// (1 / k) * x: sums are compared exactly, so the order of rounding matters.
-void dis_collect_normalized_locals(const ExpNode& exp, float factor, CollectedSum& sum) {
+// (1 / k) * x: the order of rounding shows in the last digits of a coefficient.
+void dis_collect_normalized_locals(const ExpNode& exp, double factor, CollectedSum& sum) {
   if (exp.is_number()) {
     sum.c += factor * exp.value;
   } else if (exp.kind == ExpKind::FunctionHead) {
@@ -99,7 +100,7 @@ enum class SumOf { Task, Metric };
 
 LinearSum split_by_sign(const CollectedSum& collected, SumOf owner) {
   LinearSum sum;
-  sum.c = collected.c;
+  sum.c = static_cast<float>(collected.c);
   for (const auto& [fluent, c] : collected.terms) {
     if (c == 0) continue;
     std::vector<LinearTerm>& side = c > 0 ? sum.positive : sum.negative;
@@ -115,7 +116,7 @@ LinearSum split_by_sign(const CollectedSum& collected, SumOf owner) {
   return sum;
 }
 
-LinearSum sum_of(const ExpNode& exp, float sign, SumOf owner) {
+LinearSum sum_of(const ExpNode& exp, double sign, SumOf owner) {
   CollectedSum collected;
   dis_collect_normalized_locals(exp, sign, collected);
   return split_by_sign(collected, owner);
@@ -126,9 +127,10 @@ bool append_bound(const ExpNode& greater, Comparator comp, const ExpNode& lesser
   CollectedSum difference;
   dis_collect_normalized_locals(greater, 1, difference);
   dis_collect_normalized_locals(lesser, -1, difference);
-  LinearComparison bound{comp, split_by_sign(difference, SumOf::Task), -difference.c};
+  LinearComparison bound{comp, split_by_sign(difference, SumOf::Task), static_cast<float>(-difference.c)};
   bound.lh.c = 0;
-  if (bound.lh.positive.empty() && bound.lh.negative.empty()) return dis_number_comparison_holds(comp, 0, bound.rh);
+  if (bound.lh.positive.empty() && bound.lh.negative.empty())
+    return dis_number_comparison_holds(comp, 0, -difference.c);
 
   if (size_of(lnf) == dis_MAX_LNF_dis_COMPS) {
     fail("\n\nincrease dis_MAX_LNF_dis_COMPS! currently %d\n\n", dis_MAX_LNF_dis_COMPS);

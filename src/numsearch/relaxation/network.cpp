@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <limits>
 
 #include "numsearch/relaxation/joins.h"
 #include "numsearch/search_tables.h"
@@ -80,11 +79,6 @@ class BackwardWalk {
   std::vector<int> open_fluents_;
 };
 
-float least_value_meeting(const NumericCondition& condition) {
-  const bool strict = condition.comp == Comparator::Greater;
-  return strict ? std::nextafter(condition.c, std::numeric_limits<float>::infinity()) : condition.c;
-}
-
 // For each number below `end`, the lists that hold it.
 FlatLists<int> inverted(const FlatLists<int>& lists, int end) {
   FlatLists<int>::Entries entries;
@@ -143,7 +137,8 @@ class NetworkBuilder {
     network_.num_conditions.push_back(size_of(bounds));
     if (facts.empty() && bounds.empty()) network_.unconditional.push_back(trigger);
     preconditions_.push_back(facts);
-    for (const NumericCondition& bound : bounds) thresholds_[bound.fl].push_back({least_value_meeting(bound), trigger});
+    for (const NumericCondition& bound : bounds)
+      thresholds_[bound.fl].push_back({least_value_meeting(bound.comp, bound.c), trigger});
     return trigger;
   }
 

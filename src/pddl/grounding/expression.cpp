@@ -6,14 +6,14 @@ namespace korvex {
 namespace {
 
 // The value of a node whose operands are already folded, if that is known before any action.
-std::optional<float> constant_value(const ExpNode& exp) {
+std::optional<double> constant_value(const ExpNode& exp) {
   if (exp.kind == ExpKind::FunctionHead) {
     if (gfunctions[exp.fluent.function].is_changed || !is_ground(exp.fluent)) return std::nullopt;
     return initial_value(exp.fluent);
   }
   if (exp.is_number() || !std::ranges::all_of(exp.sons, &ExpNode::is_number)) return std::nullopt;
-  const float left = exp.sons.front().value;
-  const float right = exp.sons.back().value;
+  const double left = exp.sons.front().value;
+  const double right = exp.sons.back().value;
   switch (exp.kind) {
     case ExpKind::UnaryMinus: return -left;
     case ExpKind::Plus: return left + right;
@@ -30,7 +30,7 @@ ExpNode instantiate_exp(const ExpNode& exp, Binding binding) {
   if (exp.kind == ExpKind::FunctionHead) result.fluent = instantiated(exp.fluent, binding);
   result.sons.reserve(exp.sons.size());
   for (const ExpNode& son : exp.sons) result.sons.push_back(instantiate_exp(son, binding));
-  if (const std::optional<float> value = constant_value(result)) return {.value = *value};
+  if (const std::optional<double> value = constant_value(result)) return {.value = *value};
   return result;
 }
 

@@ -42,7 +42,7 @@ enum class ExpKind { FunctionHead, Number, UnaryMinus, Plus, Minus, Times, Divid
 
 struct ExpNode {
   ExpKind kind = ExpKind::Number;
-  float value = 0;                 // of a number
+  double value = 0;                // of a number
   Fluent fluent = {};              // of a function head
   std::vector<ExpNode> sons = {};  // the operands, left first
 

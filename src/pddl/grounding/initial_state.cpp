@@ -12,7 +12,7 @@ namespace {
 
 AtomTable initial_facts;
 AtomTable valued_fluents;
-std::vector<float> initial_values;  // by number in `valued_fluents`
+std::vector<double> initial_values;  // by number in `valued_fluents`
 
 // The initial facts of one predicate, grouped by their objects at some of the argument places.
 struct Projection {
@@ -126,7 +126,7 @@ bool initially_true(const Fact& fact) {
   return initial_facts.find(fact) != AtomTable::kAbsent;
 }
 
-std::optional<float> initial_value(const Fluent& fluent) {
+std::optional<double> initial_value(const Fluent& fluent) {
   const int number = valued_fluents.find(fluent);
   if (number == AtomTable::kAbsent) return std::nullopt;
   return initial_values[number];

@@ -12,7 +12,7 @@ namespace korvex {
 
 struct FluentValue {
   Fluent fluent;
-  float value = 0;
+  double value = 0;  // as written; the search's records round it to float
 };
 
 // In the problem's order, each fact once. The numeric front end ends the facts with (= o o) for
@@ -42,7 +42,7 @@ void do_inertia_preprocessing_step_1();
 bool initially_true(const Fact& fact);
 
 // The first value that the problem gives to a ground fluent.
-std::optional<float> initial_value(const Fluent& fluent);
+std::optional<double> initial_value(const Fluent& fluent);
 
 // The places in `ginitial_predicate[pattern.predicate]`, ascending, of the facts that agree with
 // every constant of `pattern`. Not for a static twin.

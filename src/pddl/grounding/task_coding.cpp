@@ -203,7 +203,7 @@ Fluent make_Fluent(const TokenList& head, const Scope& scope) {
 }
 
 ExpNode make_ExpNode(const ParseExpNode& exp, const Scope& scope) {
-  if (exp.kind == ParseExpKind::Number) return {.value = static_cast<float>(exp.number())};
+  if (exp.kind == ParseExpKind::Number) return {.value = exp.number()};
   if (exp.kind == ParseExpKind::FunctionHead) {
     return {.kind = ExpKind::FunctionHead, .fluent = make_Fluent(exp.atom, scope)};
   }

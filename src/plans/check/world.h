@@ -9,15 +9,13 @@
 
 namespace korvex::stated {
 
-// What `<=`, `=` and `>=` allow for the rounding of printed durations.
-inline constexpr double kNumericSlack = 0.0001;
-
+// As validators do: `<=`, `=` and `>=` allow `slack`, `<` and `>` are exact.
 bool compare(Comparator comparator, double left, double right, double slack);
 
 // What a formula may read besides the cells.
 struct Context {
   double duration = 0;
-  double slack = kNumericSlack;
+  double slack = kComparisonTolerance;  // 0 in invariants
   double total_time = 0;
   std::span<const long> violations = {};  // by preference
 };
