@@ -66,6 +66,19 @@ bool make_effects(PlNode& effects, Dialect dialect) {
   return true;
 }
 
+// The numeric dialect computes the duration as the action starts, where it must not come out
+// negative: no plan can hold such a step, so the action is not applicable there.
+void require_nonnegative_duration(PlOperator& op) {
+  PlNode bound = comparison_node(Comparator::GreaterEqual, op.duration.front().value, number_exp("0"));
+  bound.timing = Timing::AtStart;
+  if (op.preconds.is(Connective::True)) {
+    op.preconds = std::move(bound);
+    return;
+  }
+  if (!op.preconds.is(Connective::And)) op.preconds = formula_node(Connective::And, std::move(op.preconds));
+  op.preconds.sons.push_back(std::move(bound));
+}
+
 bool make_adl_operator(PlOperator& op, Dialect dialect) {
   const char* const illegal = !is_wff(op.preconds, dialect)        ? "precondition"
                               : !make_effects(op.effects, dialect) ? "effects"
@@ -92,6 +105,7 @@ bool make_adl_domain(Dialect dialect) {
     return false;
   }
   for (PlOperator& op : gparsed.gloaded_ops) {
+    if (numeric && op.durative) require_nonnegative_duration(op);
     if (!make_adl_operator(op, dialect)) return false;
   }
 

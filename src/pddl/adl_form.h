@@ -27,7 +27,8 @@ inline std::vector<Declaration> gfunctions_and_types;
 void build_orig_constant_list(Dialect dialect);
 
 // Checks the goal and the preconditions, and says what is wrong before it gives false. The numeric
-// dialect also drops the negated initial facts. Every operator's effect becomes
+// dialect also drops the negated initial facts and makes a durative action's duration at least 0
+// a condition of its start. Every operator's effect becomes
 //
 //   And( All* When(condition, And(literal...)) ... )
 //

@@ -14,8 +14,8 @@ enum class NumericEffectKind { Assign = 4000, ScaleUp, ScaleDown, Increase, Decr
 
 // Values are sums that round, in float in the search and in double in the plan check: 2.7 and
 // three times 0.1 come to 2.9999998 in float. So `<=`, `=` and `>=` hold within this much, as the
-// plan check and every validator allow, and the strict comparators hold only beyond it, as the
-// negation of the others: what the search takes to hold, the plan check accepts.
+// plan check allows them. The strict comparators hold only beyond it, which keeps each the
+// negation of a non-strict one, as negated conditions are read, and never looser than the check.
 inline constexpr double kComparisonTolerance = 0.0001;
 
 // In double, so that a bound keeps the digits that it was written with.

@@ -48,13 +48,26 @@ const Task kTank = {R"(
    (:action seal :parameters () :precondition (= (level) 3) :effect (sealed))))",
                     "(define (problem tank1) (:domain tank) (:init (= (level) 2.7)) (:goal (= (level) 3)))"};
 
+// The duration of RUSH comes out negative, so only PREPARE and WALK can reach the goal.
+const Task kNegativeDuration = {R"(
+  (define (domain shortcut) (:requirements :durative-actions :fluents) (:predicates (ready) (done))
+   (:functions (slack))
+   (:durative-action rush :parameters () :duration (= ?duration (- (slack) 5))
+    :condition () :effect (at end (done)))
+   (:durative-action prepare :parameters () :duration (= ?duration 1)
+    :condition () :effect (at end (ready)))
+   (:durative-action walk :parameters () :duration (= ?duration 2)
+    :condition (at start (ready)) :effect (at end (done)))))",
+                                "(define (problem shortcut1) (:domain shortcut) (:init (= (slack) 2)) (:goal (done)))"};
+
 INSTANTIATE_TEST_SUITE_P(
     Numbers, HandWrittenTask,
     ::testing::Values(HandWritten{"EqualGoal", kTank},
                       HandWritten{"AtLeastGoal", with_problem(kTank, "(= (level) 3))", "(>= (level) 3))"), {}, 3},
                       HandWritten{"EqualPreconditionFromAbove",
                                   with_problem(with_problem(kTank, "(= (level) 2.7)", "(= (level) 3.3)"),
-                                               "(:goal (= (level) 3))", "(:goal (sealed))")}),
+                                               "(:goal (= (level) 3))", "(:goal (sealed))")},
+                      HandWritten{"NegativeDuration", kNegativeDuration}),
     case_name);
 
 }  // namespace
