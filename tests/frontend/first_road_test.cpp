@@ -58,7 +58,8 @@ Outcome search_best_first(const Workspace& workspace, Words options = {}) {
 TEST(BestFirstPlan, IsValidForEveryKindOfGoal) {
   for (const char* goal :
        {"(and (glazed jug) (fired urn))", "(and (fired jug) (not (wet urn)) (not (hot)))",
-        "(or (glazed urn) (and (fired jug) (hot)) (and (fired urn) (glazed jug)))", "(forall (?p - pot) (fired ?p))"}) {
+        "(or (glazed urn) (and (fired jug) (hot)) (and (fired urn) (glazed jug)))", "(forall (?p - pot) (fired ?p))",
+        "(not (glazed urn))"}) {
     const Outcome outcome = search_best_first(Workspace(kiln_with_goal(goal)));
     EXPECT_EQ(outcome.status, 0) << goal;
     EXPECT_THAT(outcome.verdict, ContainsRegex("^valid")) << goal << outcome.out;
@@ -82,7 +83,6 @@ TEST(FirstRoad, SaysWhyThereIsNoPlan) {
     int status;
     const char* message;
   } cases[] = {
-      {kiln_with_goal("(not (glazed urn))"), 1, "goal can be simplified to TRUE"},
       {kiln_with_goal("(glazed urn)"), 1, "Please run Korvex with option  '-same_objects'"},
       {kiln_with_goal("(and (wet jug) (not (wet jug)))"), 1, "goal can be simplified to FALSE"},
       {kiln_with_goal("(and (wet jug) (fired jug))"), 0, "the goals are mutex or not reachable"},
@@ -93,6 +93,14 @@ TEST(FirstRoad, SaysWhyThereIsNoPlan) {
   for (const auto& [task, status, message] : cases) {
     EXPECT_TRUE(EndsWithoutPlan(search_best_first(Workspace(task)), status, message)) << message;
   }
+}
+
+// As on the numeric road, the empty plan is a plan like any other.
+TEST(FirstRoad, WritesTheEmptyPlanForAGoalThatHoldsFromTheStart) {
+  const Outcome outcome = solve(kiln_with_goal("(and (not (glazed urn)) (not (cracked jug)))"), {"-local"});
+  EXPECT_TRUE(IsSolved(outcome));
+  EXPECT_EQ(outcome.header("NrActions"), 0);
+  EXPECT_THAT(outcome.out + outcome.err, HasSubstr("\nSolution found.\n"));
 }
 
 TEST(FirstRoad, RefusesANumericGoalThatIsNoPlainCondition) {
