@@ -48,6 +48,28 @@ const Task kSwitches = {R"(
     (:action wait-a-bit :parameters () :precondition (lit) :effect (and))))",
                         "(define (problem dark) (:domain switches) (:init) (:goal (and (on a) (lit))))"};
 
+// Glazing uses up the heat and firing the wet urn, so two pots can be glazed but never three. No two
+// goals exclude each other, so only a search can find that out.
+const Task kTwoGlazes = {R"(
+  (define (domain kiln) (:requirements :typing :durative-actions :negative-preconditions :equality)
+    (:types pot) (:constants urn - pot)
+    (:predicates (wet ?p - pot) (hot) (glazed ?p - pot) (cracked ?p - pot))
+    (:durative-action dry-the-pot-in-the-sun :parameters (?p - pot) :duration (= ?duration 1)
+      :condition (at start (wet ?p)) :effect (at end (not (wet ?p))))
+    (:durative-action light-the-fire-for-a-pot :parameters (?p - pot) :duration (= ?duration 1)
+      :condition (at start (cracked ?p)) :effect (at start (hot)))
+    (:durative-action fire-the-pot-in-the-kiln :parameters (?p - pot) :duration (= ?duration 5)
+      :condition (and (at start (wet urn)) (at start (not (= ?p urn))))
+      :effect (and (at start (not (wet urn))) (at end (glazed ?p))))
+    (:durative-action glaze-the-pot-with-a-brush :parameters (?p - pot) :duration (= ?duration 2)
+      :condition (and (at start (hot)) (at start (not (= ?p urn))))
+      :effect (and (at start (not (hot))) (at end (glazed ?p))))
+    (:durative-action look-at-the-pot-for-a-while :parameters (?p - pot) :duration (= ?duration 1)
+      :condition (at start (wet ?p)) :effect ())))",
+                          R"(
+  (define (problem three) (:domain kiln) (:objects jug vase bowl - pot) (:init (wet urn) (hot))
+    (:goal (and (glazed jug) (glazed vase) (glazed bowl)))))"};
+
 Task kiln_with_goal(std::string_view goal) { return with_problem(kKiln, "(and (glazed jug) (fired urn))", goal); }
 
 Outcome search_best_first(const Workspace& workspace, Words options = {}) {
@@ -73,7 +95,7 @@ TEST(BestFirstPlan, HasItsOwnHeaderAndIsHandedToTheValidator) {
   EXPECT_THAT(outcome.plan.value_or(""), HasSubstr("\n;; Version Korvex-5\n;; Seed 2004\n;; Command line: "));
   EXPECT_THAT(outcome.plan.value_or(""),
               HasSubstr("\t 0.00000:  (DRY-THE-POT-IN-THE-SUN JUG)[0.66700] ;; cost 1.00000 \n"));
-  EXPECT_THAT(outcome.out, HasSubstr(std::string("\n-v domain.pddl ./problem.pddl ") + kPlanFile + "\n"));
+  EXPECT_THAT(outcome.out, HasSubstr(std::string("\n-v -t 0.002 domain.pddl ./problem.pddl ") + kPlanFile + "\n"));
   EXPECT_THAT(outcome.out, HasSubstr(std::string("Plan file:       ") + kPlanFile));
 }
 
@@ -92,6 +114,12 @@ TEST(FirstRoad, SaysWhyThereIsNoPlan) {
   };
   for (const auto& [task, status, message] : cases) {
     EXPECT_TRUE(EndsWithoutPlan(search_best_first(Workspace(task)), status, message)) << message;
+  }
+}
+
+TEST(FirstRoad, SaysOnALineOfItsOwnThatASearchFoundNoPlan) {
+  for (const Words& options : {Words{"-onlybestfirst"}, Words{"-local", "-hillesp"}}) {
+    EXPECT_TRUE(EndsWithoutPlan(solve(kTwoGlazes, options), 0, "\nNo plan found.\n")) << options.back();
   }
 }
 
