@@ -66,7 +66,7 @@ const Task kTwoGlazes = {R"(
       :effect (and (at start (not (hot))) (at end (glazed ?p))))
     (:durative-action look-at-the-pot-for-a-while :parameters (?p - pot) :duration (= ?duration 1)
       :condition (at start (wet ?p)) :effect ())))",
-                          R"(
+                         R"(
   (define (problem three) (:domain kiln) (:objects jug vase bowl - pot) (:init (wet urn) (hot))
     (:goal (and (glazed jug) (glazed vase) (glazed bowl)))))"};
 
@@ -78,10 +78,9 @@ Outcome search_best_first(const Workspace& workspace, Words options = {}) {
 }
 
 TEST(BestFirstPlan, IsValidForEveryKindOfGoal) {
-  for (const char* goal :
-       {"(and (glazed jug) (fired urn))", "(and (fired jug) (not (wet urn)) (not (hot)))",
-        "(or (glazed urn) (and (fired jug) (hot)) (and (fired urn) (glazed jug)))", "(forall (?p - pot) (fired ?p))",
-        "(not (glazed urn))"}) {
+  for (const char* goal : {"(and (glazed jug) (fired urn))", "(and (fired jug) (not (wet urn)) (not (hot)))",
+                           "(or (glazed urn) (and (fired jug) (hot)) (and (fired urn) (glazed jug)))",
+                           "(forall (?p - pot) (fired ?p))", "(not (glazed urn))"}) {
     const Outcome outcome = search_best_first(Workspace(kiln_with_goal(goal)));
     EXPECT_EQ(outcome.status, 0) << goal;
     EXPECT_THAT(outcome.verdict, ContainsRegex("^valid")) << goal << outcome.out;

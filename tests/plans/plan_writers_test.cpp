@@ -91,7 +91,8 @@ TEST_F(PlanWriters, FailWithoutAPartialPlanWhenTheFileCannotBeWritten) {
   EXPECT_FALSE(workspace_.read("plan.txt"));
 
   gcmd_line.out_file_name = "missing/plan.txt";
-  EXPECT_EXIT(output_plan(output_solution, plan_, "p"), ExitedWithCode(1), "Error opening output file: missing/plan.txt: No such file or directory");
+  EXPECT_EXIT(output_plan(output_solution, plan_, "p"), ExitedWithCode(1),
+              "Error opening output file: missing/plan.txt: No such file or directory");
 }
 
 TEST(ResultsDir, ReplacesEverythingUpToTheDomainsFolder) {
