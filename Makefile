@@ -7,18 +7,18 @@ SOURCES = $(shell find src tests -name '*.h' -o -name '*.cpp')
 .PHONY: all demo test test-sanitize check-style format install clean packages
 
 all: build/build.ninja
-	cmake --build --preset release --target korvex
+	cmake --build --preset release --target korvex -j $(JOBS)
 
 demo: all
 	build/korvex -o examples/bakery/domain.pddl -f examples/bakery/problem.pddl -seed 1
 
 test: build/build.ninja
-	cmake --build --preset release
+	cmake --build --preset release -j $(JOBS)
 	ctest --preset release -j $(JOBS)
 
 test-sanitize: packages
 	cmake --preset sanitize
-	cmake --build --preset sanitize
+	cmake --build --preset sanitize -j $(JOBS)
 	ctest --preset sanitize -j $(JOBS)
 
 check-style: packages

@@ -142,10 +142,14 @@ void search_best_first() {
   strips_gef_conn();
   load_qet_gef_conn();
   const bool found = do_best_first_search();
-  std::printf("do_best_first_search");
+  std::puts("do_best_first_search");
   close_phase(gsearch_time);
   gtotal_time = cpu_seconds_since_start();
-  if (found) report_best_first_plan(store_adapted_temporal_plan_qet(gcmd_line.fct_file_name));
+  if (found) {
+    report_best_first_plan(store_adapted_temporal_plan_qet(gcmd_line.fct_file_name));
+  } else {
+    report_no_plan();
+  }
   if (traces_at(1)) output_planner_info();
   if (cpu_limit_exceeded()) end_run(ExitStatus::Finished, "\n Max cpu time exceeded\n\n");
 }

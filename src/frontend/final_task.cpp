@@ -107,11 +107,9 @@ bool has_defined_numbers(const EasyTemplate& easy) {
   return !parsed || !reads_undefined_fluent({parsed, easy.inst_table});
 }
 
+// A goal that always holds leaves the goal state empty, for the searches to solve by the empty plan.
 void create_final_goal_state() {
   decide_goal_atoms();
-  if (ggoal.is(Connective::True) && numeric_goals.empty()) {
-    fail("\n%s: goal can be simplified to TRUE. The empty plan solves it\n\n", "Korvex");
-  }
   if (ggoal.is(Connective::False)) {
     std::printf("\n%s: create_final_goal_state(): goal can be simplified to FALSE.", "Korvex");
     if (Brel.same_objects) fail("\n    No plan will solve it\n\n");

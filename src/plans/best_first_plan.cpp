@@ -57,7 +57,7 @@ std::string store_adapted_temporal_plan_qet(std::string_view problem_name) {
 
   std::string file_name = "plan_bestfirst_" + std::string(last_path_component(problem_name)) + ".SOL";
   store_plan_text(file_name, text, Channel::Output);
-  validate_if_asked({"-v"}, file_name);
+  validate_if_asked(file_name);
   return file_name;
 }
 

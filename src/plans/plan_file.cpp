@@ -1,6 +1,8 @@
 #include "plans/plan_file.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 
 #include "pddl/grounding/name_tables.h"
@@ -85,12 +87,26 @@ bool put(std::string_view text, std::FILE* stream) {
   return std::fwrite(text.data(), 1, text.size(), stream) == text.size() && std::fflush(stream) == 0;
 }
 
+// The system's reason why the last call failed; one that gives none failed at input or output.
+int last_error() { return errno != 0 ? errno : EIO; }
+
 // The name may be that of a device, which must stay, or of a link, whose target is emptied.
 void discard(const std::string& file_name) {
   std::error_code ignored;
   if (!std::filesystem::is_regular_file(file_name, ignored)) return;
   std::filesystem::resize_file(file_name, 0, ignored);
   if (!std::filesystem::is_symlink(file_name, ignored)) std::filesystem::remove(file_name, ignored);
+}
+
+// Makes `text` the content of the file and gives 0, or leaves no partial plan and gives the system's reason.
+int store(const std::string& file_name, std::string_view text) {
+  std::FILE* const file = std::fopen(file_name.c_str(), "w");
+  if (file == nullptr) return last_error();
+  const int write_error = put(text, file) ? 0 : last_error();
+  const int close_error = std::fclose(file) == 0 ? 0 : last_error();
+  const int error = write_error != 0 ? write_error : close_error;
+  if (error != 0) discard(file_name);
+  return error;
 }
 
 }  // namespace
@@ -157,13 +173,11 @@ std::string step_line(StepStyle style, const WrittenStep& step) {
 }
 
 void store_plan_text(const std::string& file_name, std::string_view text, std::optional<Channel> naming_channel) {
-  if (std::FILE* file = std::fopen(file_name.c_str(), "w")) {
-    const bool written = put(text, file);
-    if (std::fclose(file) == 0 && written) return;
-    discard(file_name);
-  }
+  const int error = store(file_name, text);
+  if (error == 0) return;
   if (naming_channel) {
-    std::fprintf(stream_of(*naming_channel), "\n\n\nError opening output file: %s", file_name.c_str());
+    std::fprintf(stream_of(*naming_channel), "\n\n\nError opening output file: %s: %s", file_name.c_str(),
+                 std::strerror(error));
   }
   fail("\n\aERROR in file %s:%d ; %s \n\n", "VaskOutput", __LINE__,
        "\nCannot open file! \n Please check the write permission\n");

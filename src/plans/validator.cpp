@@ -6,10 +6,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "support/brel.h"
 #include "support/child_process.h"
-#include "support/containers.h"
 #include "support/fatal.h"
 #include "support/options.h"
 #include "support/settings.h"
@@ -25,11 +25,9 @@ std::string validator_program() {
 
 }  // namespace
 
-void validate_if_asked(const std::vector<std::string>& options, const std::string& plan_file) {
+void validate_if_asked(const std::string& plan_file) {
   if (!Brel.validate) return;
-  std::vector<std::string> words = {validator_program()};
-  append(words, options);
-  words.insert(words.end(), {gops_file, gfct_file, plan_file});
+  std::vector<std::string> words = {validator_program(), "-v", "-t", "0.002", gops_file, gfct_file, plan_file};
 
   std::string line;
   std::vector<char*> arguments;

@@ -2,13 +2,12 @@
 #pragma once
 
 #include <string>
-#include <vector>
 
 namespace korvex {
 
-// Runs the validator with `options`, the two task files and `plan_file`, if `-validate` was given.
-// It is started without a shell, and its verdict, or why it could not be started, is for the user
-// to read: neither changes the exit status.
-void validate_if_asked(const std::vector<std::string>& options, const std::string& plan_file);
+// Runs the validator on the two task files and `plan_file`, if `-validate` was given, with the
+// tolerance that the writers' steps 0.001 apart need. It is started without a shell, and its verdict,
+// or why it could not be started, is for the user to read: neither changes the exit status.
+void validate_if_asked(const std::string& plan_file);
 
 }  // namespace korvex

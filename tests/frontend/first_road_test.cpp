@@ -48,6 +48,28 @@ const Task kSwitches = {R"(
     (:action wait-a-bit :parameters () :precondition (lit) :effect (and))))",
                         "(define (problem dark) (:domain switches) (:init) (:goal (and (on a) (lit))))"};
 
+// Glazing uses up the heat and firing the wet urn, so two pots can be glazed but never three. No two
+// goals exclude each other, so only a search can find that out.
+const Task kTwoGlazes = {R"(
+  (define (domain kiln) (:requirements :typing :durative-actions :negative-preconditions :equality)
+    (:types pot) (:constants urn - pot)
+    (:predicates (wet ?p - pot) (hot) (glazed ?p - pot) (cracked ?p - pot))
+    (:durative-action dry-the-pot-in-the-sun :parameters (?p - pot) :duration (= ?duration 1)
+      :condition (at start (wet ?p)) :effect (at end (not (wet ?p))))
+    (:durative-action light-the-fire-for-a-pot :parameters (?p - pot) :duration (= ?duration 1)
+      :condition (at start (cracked ?p)) :effect (at start (hot)))
+    (:durative-action fire-the-pot-in-the-kiln :parameters (?p - pot) :duration (= ?duration 5)
+      :condition (and (at start (wet urn)) (at start (not (= ?p urn))))
+      :effect (and (at start (not (wet urn))) (at end (glazed ?p))))
+    (:durative-action glaze-the-pot-with-a-brush :parameters (?p - pot) :duration (= ?duration 2)
+      :condition (and (at start (hot)) (at start (not (= ?p urn))))
+      :effect (and (at start (not (hot))) (at end (glazed ?p))))
+    (:durative-action look-at-the-pot-for-a-while :parameters (?p - pot) :duration (= ?duration 1)
+      :condition (at start (wet ?p)) :effect ())))",
+                         R"(
+  (define (problem three) (:domain kiln) (:objects jug vase bowl - pot) (:init (wet urn) (hot))
+    (:goal (and (glazed jug) (glazed vase) (glazed bowl)))))"};
+
 Task kiln_with_goal(std::string_view goal) { return with_problem(kKiln, "(and (glazed jug) (fired urn))", goal); }
 
 Outcome search_best_first(const Workspace& workspace, Words options = {}) {
@@ -56,9 +78,9 @@ Outcome search_best_first(const Workspace& workspace, Words options = {}) {
 }
 
 TEST(BestFirstPlan, IsValidForEveryKindOfGoal) {
-  for (const char* goal :
-       {"(and (glazed jug) (fired urn))", "(and (fired jug) (not (wet urn)) (not (hot)))",
-        "(or (glazed urn) (and (fired jug) (hot)) (and (fired urn) (glazed jug)))", "(forall (?p - pot) (fired ?p))"}) {
+  for (const char* goal : {"(and (glazed jug) (fired urn))", "(and (fired jug) (not (wet urn)) (not (hot)))",
+                           "(or (glazed urn) (and (fired jug) (hot)) (and (fired urn) (glazed jug)))",
+                           "(forall (?p - pot) (fired ?p))", "(not (glazed urn))"}) {
     const Outcome outcome = search_best_first(Workspace(kiln_with_goal(goal)));
     EXPECT_EQ(outcome.status, 0) << goal;
     EXPECT_THAT(outcome.verdict, ContainsRegex("^valid")) << goal << outcome.out;
@@ -72,7 +94,7 @@ TEST(BestFirstPlan, HasItsOwnHeaderAndIsHandedToTheValidator) {
   EXPECT_THAT(outcome.plan.value_or(""), HasSubstr("\n;; Version Korvex-5\n;; Seed 2004\n;; Command line: "));
   EXPECT_THAT(outcome.plan.value_or(""),
               HasSubstr("\t 0.00000:  (DRY-THE-POT-IN-THE-SUN JUG)[0.66700] ;; cost 1.00000 \n"));
-  EXPECT_THAT(outcome.out, HasSubstr(std::string("\n-v domain.pddl ./problem.pddl ") + kPlanFile + "\n"));
+  EXPECT_THAT(outcome.out, HasSubstr(std::string("\n-v -t 0.002 domain.pddl ./problem.pddl ") + kPlanFile + "\n"));
   EXPECT_THAT(outcome.out, HasSubstr(std::string("Plan file:       ") + kPlanFile));
 }
 
@@ -82,7 +104,6 @@ TEST(FirstRoad, SaysWhyThereIsNoPlan) {
     int status;
     const char* message;
   } cases[] = {
-      {kiln_with_goal("(not (glazed urn))"), 1, "goal can be simplified to TRUE"},
       {kiln_with_goal("(glazed urn)"), 1, "Please run Korvex with option  '-same_objects'"},
       {kiln_with_goal("(and (wet jug) (not (wet jug)))"), 1, "goal can be simplified to FALSE"},
       {kiln_with_goal("(and (wet jug) (fired jug))"), 0, "the goals are mutex or not reachable"},
@@ -93,6 +114,20 @@ TEST(FirstRoad, SaysWhyThereIsNoPlan) {
   for (const auto& [task, status, message] : cases) {
     EXPECT_TRUE(EndsWithoutPlan(search_best_first(Workspace(task)), status, message)) << message;
   }
+}
+
+TEST(FirstRoad, SaysOnALineOfItsOwnThatASearchFoundNoPlan) {
+  for (const Words& options : {Words{"-onlybestfirst"}, Words{"-local", "-hillesp"}}) {
+    EXPECT_TRUE(EndsWithoutPlan(solve(kTwoGlazes, options), 0, "\nNo plan found.\n")) << options.back();
+  }
+}
+
+// As on the numeric road, the empty plan is a plan like any other.
+TEST(FirstRoad, WritesTheEmptyPlanForAGoalThatHoldsFromTheStart) {
+  const Outcome outcome = solve(kiln_with_goal("(and (not (glazed urn)) (not (cracked jug)))"), {"-local"});
+  EXPECT_TRUE(IsSolved(outcome));
+  EXPECT_EQ(outcome.header("NrActions"), 0);
+  EXPECT_THAT(outcome.out + outcome.err, HasSubstr("\nSolution found.\n"));
 }
 
 TEST(FirstRoad, RefusesANumericGoalThatIsNoPlainCondition) {

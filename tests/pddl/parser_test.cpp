@@ -179,5 +179,20 @@ TEST(ParserDeathTest, ReportsFilesThatCannotBeUsed) {
               ExitedWithCode(1), "double metric specification!");
 }
 
+TEST(ParserDeathTest, TakesExactlyOneProblemFromAFile) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"", "problem.pddl: the file defines no problem"},
+      {"; (define (problem p))\n", "problem.pddl: the file defines no problem"},
+      {"(define (problem p) (:goal (p)))\n(define (problem q) (:goal (q)))",
+       "problem.pddl: the file defines more than one problem"},
+  };
+  for (const Dialect dialect : {First, Numeric}) {
+    for (const auto& [problem, report] : cases) {
+      const Workspace files({"", problem});
+      EXPECT_EXIT(load_fct_file(files.path("problem.pddl"), dialect), ExitedWithCode(1), HasSubstr(report));
+    }
+  }
+}
+
 }  // namespace
 }  // namespace korvex::testing

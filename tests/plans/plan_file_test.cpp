@@ -26,12 +26,12 @@ TEST(PlanFile, IsAnnouncedExactlyWhenItIsWritten) {
       {kLamp, {"-out", "plan.txt"}, Output::File, 0, kSuccess},
       {kLamp, {}, Output::File, 0, "0.001: (SWITCH-ON) [1]"},
       {kLamp, {}, Output::Full, 1, "Error writing the plan to standard output"},
-      {kLamp, {"-out", "missing/plan.txt"}, Output::File, 1, "Error opening output file: missing/plan.txt"},
-      {kLamp, {"-out", "folder"}, Output::File, 1, "Error opening output file: folder"},
-      {kLamp, {"-out", "/dev/full"}, Output::File, 1, "Error opening output file: /dev/full"},
+      {kLamp, {"-out", "no/plan"}, Output::File, 1, "Error opening output file: no/plan: No such file or directory"},
+      {kLamp, {"-out", "folder"}, Output::File, 1, "Error opening output file: folder: Is a directory"},
+      {kLamp, {"-out", "/dev/full"}, Output::File, 1, "Error opening output file: /dev/full: No space left on device"},
       // The action graph's writer, with its messages on standard output.
       {timeline, {"-local", "-out", "plan.txt"}, Output::File, 0, "Answer file is plan.txt"},
-      {timeline, {"-local", "-out", "/dev/full"}, Output::File, 1, "Error opening output file: /dev/full"},
+      {timeline, {"-local", "-out", "/dev/full"}, Output::File, 1, "Error opening output file: /dev/full: No space"},
       {timeline, {"-local", "-noout"}, Output::File, 0, "Last plan computed:"},
   };
   for (const auto& [task, options, output, status, message] : cases) {

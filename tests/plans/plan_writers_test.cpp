@@ -87,11 +87,12 @@ TEST_F(PlanWriters, FailWithoutAPartialPlanWhenTheFileCannotBeWritten) {
     setrlimit(RLIMIT_FSIZE, &limit);
     output_plan(output_solution, plan_, "p");
   };
-  EXPECT_EXIT(write_to_small_disk(), ExitedWithCode(1), "Error opening output file: plan.txt");
+  EXPECT_EXIT(write_to_small_disk(), ExitedWithCode(1), "Error opening output file: plan.txt: File too large");
   EXPECT_FALSE(workspace_.read("plan.txt"));
 
   gcmd_line.out_file_name = "missing/plan.txt";
-  EXPECT_EXIT(output_plan(output_solution, plan_, "p"), ExitedWithCode(1), "Error opening output file: missing/");
+  EXPECT_EXIT(output_plan(output_solution, plan_, "p"), ExitedWithCode(1),
+              "Error opening output file: missing/plan.txt: No such file or directory");
 }
 
 TEST(ResultsDir, ReplacesEverythingUpToTheDomainsFolder) {

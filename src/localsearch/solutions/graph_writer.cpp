@@ -122,7 +122,7 @@ std::optional<std::string> store_adapted_temporal_plan(std::string_view problem_
     return std::nullopt;
   }
   const std::string file_name = write_plan(kGraphWriter, *plan, problem_path, seconds);
-  validate_if_asked({"-v", "-t", "0.002"}, file_name);
+  validate_if_asked(file_name);
   return file_name;
 }
 

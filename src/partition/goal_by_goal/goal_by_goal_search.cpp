@@ -49,7 +49,8 @@ void solve_present_subproblem() {
       break;
     case EspSearch::Forward:
       if (!qet_bridge(ginitial_state, ggoal_state, max_qet_iter)) {
-        end_run(ExitStatus::Finished, ">>>>>>> best first failed! <<<<<<<\n");
+        std::puts(">>>>>>> best first failed! <<<<<<<");
+        end_without_plan();
       }
       append_steps(esp_solution, gplan_ops);
       break;

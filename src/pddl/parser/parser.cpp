@@ -27,7 +27,7 @@ void load_ops_file(const std::string& path, Dialect dialect) {
 }
 
 void load_fct_file(const std::string& path, Dialect dialect) {
-  load_file(path, FileKind::Problem, dialect, read_problems);
+  load_file(path, FileKind::Problem, dialect, read_problem);
 }
 
 }  // namespace korvex

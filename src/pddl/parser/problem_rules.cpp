@@ -87,16 +87,17 @@ void announce_problem(const Reader& reader) {
 
 }  // namespace
 
-void read_problems(Reader& reader) {
+void read_problem(Reader& reader) {
   reader.arm("'define' expected");
-  while (!reader.sees(End)) {
-    reader.expect_open(Define);
-    reader.arm("problem name expected");
-    reader.expect_open(Problem);
-    gparsed.gproblem_name = reader.closed(reader.expect(Name));
-    while (!reader.accept(Close)) read_section(reader);
-    announce_problem(reader);
-  }
+  if (reader.sees(End)) reader.refuse_file("the file defines no problem");
+  reader.expect_open(Define);
+  reader.arm("problem name expected");
+  reader.expect_open(Problem);
+  gparsed.gproblem_name = reader.closed(reader.expect(Name));
+  while (!reader.accept(Close)) read_section(reader);
+  announce_problem(reader);
+  if (reader.head() == Define) reader.refuse_file("the file defines more than one problem");
+  reader.expect(End);
 }
 
 }  // namespace korvex

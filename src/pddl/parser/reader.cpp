@@ -78,6 +78,12 @@ void Reader::syntax_error() const {
   end_run(ExitStatus::Error);
 }
 
+void Reader::refuse_file(const char* reason) const {
+  std::fflush(stdout);
+  std::fprintf(stderr, "\n%s: %s\n", path_.c_str(), reason);
+  end_run(ExitStatus::Error);
+}
+
 void Reader::unknown_construct() {
   accept(TokenKind::Open);
   syntax_error();

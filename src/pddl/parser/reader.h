@@ -52,6 +52,9 @@ class Reader {
 
   [[noreturn]] void syntax_error() const;
 
+  // For a file that is well formed but not what the run needs: names the file and says why.
+  [[noreturn]] void refuse_file(const char* reason) const;
+
   // For a construct that no rule starts like: the fault is at its head, if it has one.
   [[noreturn]] void unknown_construct();
 

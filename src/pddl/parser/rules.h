@@ -93,6 +93,6 @@ void read_derived_rule(Reader& reader);
 // are kept newest first, which the caller turns round before and after.
 
 void read_domain(Reader& reader);
-void read_problems(Reader& reader);
+void read_problem(Reader& reader);
 
 }  // namespace korvex
