@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "frontend/connectivity.h"
+#include "pddl/durative_step.h"
 #include "support/containers.h"
 #include "support/fatal.h"
 
@@ -17,8 +18,17 @@ struct EffectListView {
   bool has_special = false;
 };
 
+// The facts' lists that name an effect only where the flattened view leaves the fact out.
+struct FactListView {
+  std::vector<int> pre_cond_of;
+  std::vector<int> add_by;
+  std::vector<int> del_by;
+};
+
 std::vector<EffectListView> vask_gef_conn;
 std::vector<EffectListView> s_gef_conn;
+std::vector<FactListView> vask_gft_conn;  // both empty where the views list the same effects
+std::vector<FactListView> s_gft_conn;
 bool durative_view_installed = true;
 
 // Each fact is listed once, because the searches count conditions against the facts' own lists.
@@ -33,7 +43,7 @@ std::vector<int> facts_of(const Lists&... lists) {
   return facts;
 }
 
-void install(const std::vector<EffectListView>& views, const char* name) {
+void install(const std::vector<EffectListView>& views, const std::vector<FactListView>& fact_views, const char* name) {
   if (views.size() != gef_conn.size()) fail("error: %s null\n", name);
   for (int ef = 0; ef < size_of(gef_conn); ++ef) {
     EfConn& effect = gef_conn[ef];
@@ -43,6 +53,53 @@ void install(const std::vector<EffectListView>& views, const char* name) {
     effect.special = views[ef].special;
     effect.has_special = views[ef].has_special;
   }
+  for (int fact = 0; fact < size_of(fact_views); ++fact) {
+    gft_conn[fact].pre_cond_of = fact_views[fact].pre_cond_of;
+    gft_conn[fact].add_by = fact_views[fact].add_by;
+    gft_conn[fact].del_by = fact_views[fact].del_by;
+  }
+}
+
+OwnUse own_use(const EfConn& effect, int fact) {
+  const auto moments = [fact](const std::vector<int>& at_start, const std::vector<int>& at_end) {
+    return static_cast<Moments>((contains(at_start, fact) ? kAtStart : 0) | (contains(at_end, fact) ? kAtEnd : 0));
+  };
+  const SpecialFacts& special = effect.special;
+  const Moments needed =
+      moments(effect.pcs_start, special.pcs_end) | (contains(special.pcs_overall, fact) ? kOverAll : 0);
+  const Moments added = moments(special.adds_start, effect.adds_end);
+  const Moments deleted = moments(special.dels_start, effect.dels_end);
+  return {needed, added, deleted, added, deleted};  // this road has no conditional effects
+}
+
+// Where other steps need a held fact, they may be placed inside its holder.
+bool others_may_run_inside(int fact) { return !gft_conn[fact].pre_cond_of.empty() && !gft_conn[fact].is_goal; }
+
+// Reads the durative action as one step, in which the end overrides the start. True when that
+// leaves out a fact that it names.
+bool flatten_as_one_step(const EfConn& effect, EffectListView& view) {
+  if (!effect.has_special) return false;
+  const std::size_t entries = view.pcs_start.size() + view.adds_end.size() + view.dels_end.size();
+  std::erase_if(view.pcs_start, [&](int fact) { return supplies_itself(own_use(effect, fact)); });
+  std::erase_if(view.adds_end, [&](int fact) {
+    const OwnUse use = own_use(effect, fact);
+    return is_held(use.added, use.deleted) && !others_may_run_inside(fact);
+  });
+  std::erase_if(view.dels_end, [&](int fact) {
+    const OwnUse use = own_use(effect, fact);
+    return use.deleted == kAtStart && (use.added & kAtEnd) != 0;
+  });
+  return view.pcs_start.size() + view.adds_end.size() + view.dels_end.size() < entries;
+}
+
+std::vector<FactListView> fact_lists(const std::vector<EffectListView>& views) {
+  std::vector<FactListView> lists(gft_conn.size());
+  for (int ef = 0; ef < size_of(views); ++ef) {
+    for (const int fact : views[ef].pcs_start) lists[fact].pre_cond_of.push_back(ef);
+    for (const int fact : views[ef].adds_end) lists[fact].add_by.push_back(ef);
+    for (const int fact : views[ef].dels_end) lists[fact].del_by.push_back(ef);
+  }
+  return lists;
 }
 
 }  // namespace
@@ -52,26 +109,34 @@ void save_vask_gef_conn() {
   for (const EfConn& effect : gef_conn) {
     vask_gef_conn.push_back({effect.pcs_start, effect.adds_end, effect.dels_end, effect.special, effect.has_special});
   }
+  vask_gft_conn.clear();
   durative_view_installed = true;
 }
 
 void strips_gef_conn() {
   s_gef_conn.clear();
+  bool leaves_facts_out = false;
   for (const EfConn& effect : gef_conn) {
     EffectListView& view = s_gef_conn.emplace_back();
     view.pcs_start = facts_of(effect.pcs_start, effect.special.pcs_overall, effect.special.pcs_end);
     view.adds_end = facts_of(effect.adds_end, effect.special.adds_start);
     view.dels_end = facts_of(effect.dels_end, effect.special.dels_start);
+    leaves_facts_out |= flatten_as_one_step(effect, view);
   }
+  s_gft_conn.clear();
+  vask_gft_conn.clear();
+  if (!leaves_facts_out) return;
+  s_gft_conn = fact_lists(s_gef_conn);
+  for (const FtConn& fact : gft_conn) vask_gft_conn.push_back({fact.pre_cond_of, fact.add_by, fact.del_by});
 }
 
 void load_qet_gef_conn() {
-  if (durative_view_installed) install(s_gef_conn, "s_gef_conn");
+  if (durative_view_installed) install(s_gef_conn, s_gft_conn, "s_gef_conn");
   durative_view_installed = false;
 }
 
 void load_vask_gef_conn() {
-  if (!durative_view_installed) install(vask_gef_conn, "vask_gef_conn");
+  if (!durative_view_installed) install(vask_gef_conn, vask_gft_conn, "vask_gef_conn");
   durative_view_installed = true;
 }
 

@@ -54,7 +54,7 @@ void create_operators() {
 
   dis_gop_conn.reserve(dis_gactions.size());
   dis_gef_conn.reserve(effects);
-  for (dis_Action& action : dis_gactions) add_ground_operator(action);
+  add_ground_operators(dis_gactions);
   // All at once: freed one by one, their pages would be shared with the records that stay.
   release(dis_gactions);
   Brel.derived_predicates |= std::ranges::any_of(dis_gef_conn, &dis_EfConn::rule);

@@ -6,6 +6,7 @@
 
 #include "numfront/connectivity.h"
 #include "numfront/derived_twins.h"
+#include "pddl/durative_step.h"
 #include "support/number_set.h"
 
 namespace korvex {
@@ -26,18 +27,70 @@ void record_uses(const dis_Action& action, const dis_ActionEffect& effect) {
   record_timed_uses(uses);
 }
 
-// The facts that an effect uses in one way, in order and each once, as far as `wanted` takes them.
+// The facts that an effect uses in one way, in order and each once, as far as `wanted` takes their entries.
 template <class Wanted>
 std::vector<int> facts_used(int ef, Use use, Wanted wanted) {
   static std::vector<int> facts;
   facts.clear();
   for (const TimedUse& entry : timed_uses(ef)) {
-    if (entry.use == use && wanted(entry.item)) facts.push_back(entry.item);
+    if (entry.use == use && wanted(entry)) facts.push_back(entry.item);
   }
   return facts;
 }
 
-constexpr auto any_fact = [](int) { return true; };
+// The facts that some condition reads and the goal does not name. Where an action holds one of
+// them, the search goes on counting it as true (see pddl/durative_step.h).
+NumberSet needed_facts;
+NumberSet goal_facts;
+
+bool others_may_run_inside(int fact) { return needed_facts.contains(fact) && !goal_facts.contains(fact); }
+
+void note_needed_facts(std::span<const dis_Action> actions) {
+  needed_facts.clear();
+  for (const dis_Action& action : actions) {
+    for (const GroundLiteral& need : action.preconds) needed_facts.insert(need.fact);
+    for (const dis_ActionEffect& effect : action.effects) {
+      for (const GroundLiteral& need : effect.facts.conditions) needed_facts.insert(need.fact);
+    }
+  }
+  goal_facts.assign(dis_glogic_goal);
+}
+
+// By fact: what all the effects of the operator being entered do to it. `needed` stays 0.
+std::vector<OwnUse> own_uses;
+std::vector<int> touched_facts;
+
+OwnUse& own_use_of(int fact) {
+  if (fact >= size_of(own_uses)) own_uses.resize(fact + 1);
+  touched_facts.push_back(fact);
+  return own_uses[fact];
+}
+
+void note_own_changes(const dis_Action& action) {
+  for (const int fact : touched_facts) own_uses[fact] = {};
+  touched_facts.clear();
+  for (const dis_ActionEffect& effect : action.effects) {
+    const bool always = !effect.is_conditional();
+    for (const GroundLiteral& add : effect.facts.adds) {
+      OwnUse& use = own_use_of(add.fact);
+      use.may_add |= add.when;
+      if (always) use.added |= add.when;
+    }
+    for (const GroundLiteral& del : effect.facts.dels) {
+      OwnUse& use = own_use_of(del.fact);
+      use.may_delete |= del.when;
+      if (always) use.deleted |= del.when;
+    }
+  }
+}
+
+bool is_asked_for(const TimedUse& need) {
+  OwnUse use = need.item < size_of(own_uses) ? own_uses[need.item] : OwnUse{};
+  use.needed = need.when;
+  return !supplies_itself(use);
+}
+
+constexpr auto any_fact = [](const TimedUse&) { return true; };
 
 void set_numeric_updates(dis_EfConn& conn, const std::vector<LinearEffect>& changes) {
   for (const auto& [neft, fluent, sum] : changes) {
@@ -62,22 +115,33 @@ void add_ground_effect(int op, const dis_Action& action, dis_ActionEffect& effec
   conn.rule = dis_gop_conn[op].derived_rule;
   conn.origin = effect.origin;
   conn.cost = effect.cost;
-  conn.PC = facts_used(ef, Use::Needs, any_fact);
+  conn.PC = facts_used(ef, Use::Needs, is_asked_for);
   merge_bounds(conn.f_PC, action.numeric_preconds);
   merge_bounds(conn.f_PC, effect.numeric_conditions);
   if (effect.illegal) return;
 
-  static NumberSet added;
-  added.clear();
-  for (const GroundLiteral& add : effect.facts.adds) added.insert(add.fact);
-  conn.D = facts_used(ef, Use::Deletes, [](int fact) { return !added.contains(fact); });
+  // An add wins over a delete, unless the add is the start's and the delete the end's.
+  static std::vector<Moments> added_at;  // by fact; 0 outside this effect's adds
+  const auto note_adds = [&](bool noted) {
+    for (const TimedUse& entry : timed_uses(ef)) {
+      if (entry.use == Use::Adds) added_at[entry.item] = noted ? entry.when : 0;
+    }
+  };
+  added_at.resize(dis_gft_conn.size());
+  note_adds(true);
+  conn.D = facts_used(ef, Use::Deletes, [](const TimedUse& del) {
+    return added_at[del.item] == 0 || (is_held(added_at[del.item], del.when) && !others_may_run_inside(del.item));
+  });
+  note_adds(false);
   set_numeric_updates(conn, effect.lnf_effects);
 }
 
-// Adding a fact that the effect needs anyway says nothing, unless it has to win over a sibling's delete.
+// Adding a fact that the effect needs anyway says nothing, unless it has to win over a sibling's
+// delete. An effect deletes a fact that it adds only where its end overrides its start.
 void set_adds(std::span<const int> effects) {
   static NumberSet deleted;
   static NumberSet needed;
+  static NumberSet ends_false;
   deleted.clear();
   for (const int ef : effects) {
     for (const int fact : dis_gef_conn[ef].D) deleted.insert(fact);
@@ -86,7 +150,10 @@ void set_adds(std::span<const int> effects) {
     dis_EfConn& conn = dis_gef_conn[ef];
     if (conn.illegal) continue;
     needed.assign(conn.PC);
-    conn.A = facts_used(ef, Use::Adds, [](int fact) { return !needed.contains(fact) || deleted.contains(fact); });
+    ends_false.assign(conn.D);
+    conn.A = facts_used(ef, Use::Adds, [](const TimedUse& add) {
+      return !ends_false.contains(add.item) && (!needed.contains(add.item) || deleted.contains(add.item));
+    });
   }
 }
 
@@ -140,6 +207,22 @@ void set_implied_effects(std::span<const int> effects) {
   }
 }
 
+void add_ground_operator(dis_Action& action) {
+  note_own_changes(action);
+  const int op = size_of(dis_gop_conn);
+  dis_OpConn& conn = dis_gop_conn.emplace_back();
+  conn.name = action.name;
+  conn.args = action.name_inst_table;
+  conn.derived_rule = action.name.starts_with(kRulePrefix);
+  for (dis_ActionEffect& effect : action.effects) {
+    conn.E.push_back(size_of(dis_gef_conn));
+    add_ground_effect(op, action, effect);
+  }
+  set_adds(conn.E);
+  remove_useless_effects(conn.E);
+  set_implied_effects(conn.E);
+}
+
 }  // namespace
 
 void merge_bounds(std::vector<NumericCondition>& bounds, const NumericConditions& conditions) {
@@ -154,19 +237,9 @@ void merge_bounds(std::vector<NumericCondition>& bounds, const NumericConditions
   }
 }
 
-void add_ground_operator(dis_Action& action) {
-  const int op = size_of(dis_gop_conn);
-  dis_OpConn& conn = dis_gop_conn.emplace_back();
-  conn.name = action.name;
-  conn.args = action.name_inst_table;
-  conn.derived_rule = action.name.starts_with(kRulePrefix);
-  for (dis_ActionEffect& effect : action.effects) {
-    conn.E.push_back(size_of(dis_gef_conn));
-    add_ground_effect(op, action, effect);
-  }
-  set_adds(conn.E);
-  remove_useless_effects(conn.E);
-  set_implied_effects(conn.E);
+void add_ground_operators(std::vector<dis_Action>& actions) {
+  note_needed_facts(actions);
+  for (dis_Action& action : actions) add_ground_operator(action);
 }
 
 }  // namespace korvex

@@ -1,5 +1,5 @@
 // The half of the connectivity graph that leads from operators to effects, facts and fluents.
-// `dis_build_connectivity_graph` calls it for each final action, and then links the other way.
+// `dis_build_connectivity_graph` calls it with the final actions, and then links the other way.
 #pragma once
 
 #include <vector>
@@ -9,8 +9,8 @@
 
 namespace korvex {
 
-// Appends the action to `dis_gop_conn`, and its effects to `dis_gef_conn` with their timed uses.
-void add_ground_operator(dis_Action& action);
+// Appends the actions to `dis_gop_conn`, and their effects to `dis_gef_conn` with their timed uses.
+void add_ground_operators(std::vector<dis_Action>& actions);
 
 // Enters comparisons in linear normal form, keeping the strongest bound on each fluent.
 void merge_bounds(std::vector<NumericCondition>& bounds, const NumericConditions& conditions);

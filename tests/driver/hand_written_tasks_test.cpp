@@ -10,6 +10,7 @@ struct HandWritten {
   const char* name;
   Task task;
   Words options = {};
+  const char* plan_file = "plan.txt";
   std::optional<double> steps = {};  // as the checker counts them, where another count is wrong
 };
 
@@ -19,7 +20,7 @@ class HandWrittenTask : public ::testing::TestWithParam<HandWritten> {};
 
 TEST_P(HandWrittenTask, IsSolved) {
   const HandWritten& task = GetParam();
-  const Outcome outcome = solve(task.task, task.options);
+  const Outcome outcome = Workspace(task.task).solve(task.options, task.plan_file);
   EXPECT_TRUE(IsSolved(outcome));
   if (task.steps) {
     EXPECT_EQ(outcome.judged("steps"), task.steps);
@@ -60,15 +61,96 @@ const Task kNegativeDuration = {R"(
     :condition (at start (ready)) :effect (at end (done)))))",
                                 "(define (problem shortcut1) (:domain shortcut) (:init (= (slack) 2)) (:goal (done)))"};
 
-INSTANTIATE_TEST_SUITE_P(
-    Numbers, HandWrittenTask,
-    ::testing::Values(HandWritten{"EqualGoal", kTank},
-                      HandWritten{"AtLeastGoal", with_problem(kTank, "(= (level) 3))", "(>= (level) 3))"), {}, 3},
-                      HandWritten{"EqualPreconditionFromAbove",
-                                  with_problem(with_problem(kTank, "(= (level) 2.7)", "(= (level) 3.3)"),
-                                               "(:goal (= (level) 3))", "(:goal (sealed))")},
-                      HandWritten{"NegativeDuration", kNegativeDuration}),
-    case_name);
+INSTANTIATE_TEST_SUITE_P(Numbers, HandWrittenTask,
+                         ::testing::Values(HandWritten{"EqualGoal", kTank},
+                                           HandWritten{.name = "AtLeastGoal",
+                                                       .task = with_problem(kTank, "(= (level) 3))", "(>= (level) 3))"),
+                                                       .steps = 3},
+                                           HandWritten{
+                                               "EqualPreconditionFromAbove",
+                                               with_problem(with_problem(kTank, "(= (level) 2.7)", "(= (level) 3.3)"),
+                                                            "(:goal (= (level) 3))", "(:goal (sealed))")},
+                                           HandWritten{"NegativeDuration", kNegativeDuration}),
+                         case_name);
+
+// A durative action meets its own conditions: its start may give what it needs later, its start
+// may take that away, which rules the action out, and its end overrides its start. Each task needs
+// the rule to be solved at all.
+const Task kClaimedAtStart = {R"(
+  (define (domain atend) (:requirements :strips :durative-actions) (:predicates (p) (q))
+   (:durative-action a :parameters () :duration (= ?duration 1)
+    :condition (at end (p)) :effect (and (at start (p)) (at end (q))))))",
+                              "(define (problem atend1) (:domain atend) (:init) (:goal (q)))"};
+
+// The quick way to q takes away at its start what it needs throughout.
+const Task kUndoneAtStart = {R"(
+  (define (domain undo) (:requirements :strips :durative-actions) (:predicates (p) (q) (r))
+   (:durative-action quick :parameters () :duration (= ?duration 1)
+    :condition (over all (p)) :effect (and (at start (not (p))) (at end (q))))
+   (:durative-action prepare :parameters () :duration (= ?duration 1)
+    :condition (at start (p)) :effect (at end (r)))
+   (:durative-action slow :parameters () :duration (= ?duration 1)
+    :condition (at start (r)) :effect (at end (q)))))",
+                             "(define (problem undo1) (:domain undo) (:init (p)) (:goal (q)))"};
+
+// Holding g does not leave it true, so another action has to give it for good.
+const Task kHeldUntilEnd = {R"(
+  (define (domain held) (:requirements :strips :durative-actions) (:predicates (g) (h))
+   (:durative-action hold :parameters () :duration (= ?duration 1)
+    :condition () :effect (and (at start (g)) (at end (not (g))) (at end (h))))
+   (:durative-action settle :parameters () :duration (= ?duration 1)
+    :condition (at start (h)) :effect (at end (g)))))",
+                            "(define (problem held1) (:domain held) (:init) (:goal (g)))"};
+
+// The same on the first road, whose best-first search takes any domain with one parameter for
+// each action and long names.
+const Task kClaimedAtStartFirstRoad = {R"(
+  (define (domain atend) (:requirements :strips :typing :durative-actions) (:types t) (:constants k - t)
+   (:predicates (p ?x - t) (q ?x - t))
+   (:durative-action claim-the-lock-and-finish :parameters (?x - t) :duration (= ?duration 1)
+    :condition (at end (p ?x)) :effect (and (at start (p ?x)) (at end (q ?x))))))",
+                                       "(define (problem atend1) (:domain atend) (:init) (:goal (q k)))"};
+
+const Task kUndoneAtStartFirstRoad = {R"(
+  (define (domain undo) (:requirements :strips :typing :durative-actions) (:types t) (:constants k - t)
+   (:predicates (p ?x - t) (q ?x - t) (r ?x - t))
+   (:durative-action take-the-quick-way-to-q :parameters (?x - t) :duration (= ?duration 1)
+    :condition (over all (p ?x)) :effect (and (at start (not (p ?x))) (at end (q ?x))))
+   (:durative-action prepare-the-slow-way-to-q :parameters (?x - t) :duration (= ?duration 1)
+    :condition (at start (p ?x)) :effect (at end (r ?x)))
+   (:durative-action take-the-slow-way-to-q :parameters (?x - t) :duration (= ?duration 1)
+    :condition (at start (r ?x)) :effect (at end (q ?x)))))",
+                                      "(define (problem undo1) (:domain undo) (:init (p k)) (:goal (q k)))"};
+
+// Its search already lets a delete win over an add, so there the end must give back what the start took.
+const Task kFreedAtEndFirstRoad = {
+    R"(
+  (define (domain freed) (:requirements :strips :typing :durative-actions) (:types t) (:constants k - t)
+   (:predicates (free ?x - t) (done ?x - t))
+   (:durative-action use-the-free-thing-a-while :parameters (?x - t) :duration (= ?duration 1)
+    :condition (at start (free ?x)) :effect (and (at start (not (free ?x))) (at end (free ?x)) (at end (done ?x))))))",
+    "(define (problem freed1) (:domain freed) (:init (free k)) (:goal (and (done k) (free k))))"};
+
+const Words kFirstRoadBestFirst = {"-onlybestfirst"};
+constexpr const char* kBestFirstPlan = "plan_bestfirst_problem.pddl.SOL";
+
+INSTANTIATE_TEST_SUITE_P(DurativeSelfSupport, HandWrittenTask,
+                         ::testing::Values(HandWritten{"AtEndConditionClaimedAtStart", kClaimedAtStart},
+                                           HandWritten{"OverAllConditionClaimedAtStart",
+                                                       with_domain(kClaimedAtStart, "(at end (p))", "(over all (p))")},
+                                           HandWritten{"OverAllConditionUndoneAtStart", kUndoneAtStart},
+                                           HandWritten{"AtEndDeleteOverridesAtStartAdd", kHeldUntilEnd},
+                                           HandWritten{"FirstRoadAtEndConditionClaimedAtStart",
+                                                       kClaimedAtStartFirstRoad, kFirstRoadBestFirst, kBestFirstPlan},
+                                           HandWritten{"FirstRoadOverAllConditionClaimedAtStart",
+                                                       with_domain(kClaimedAtStartFirstRoad, "(at end (p ?x))",
+                                                                   "(over all (p ?x))"),
+                                                       kFirstRoadBestFirst, kBestFirstPlan},
+                                           HandWritten{"FirstRoadOverAllConditionUndoneAtStart",
+                                                       kUndoneAtStartFirstRoad, kFirstRoadBestFirst, kBestFirstPlan},
+                                           HandWritten{"FirstRoadAtEndAddOverridesAtStartDelete", kFreedAtEndFirstRoad,
+                                                       kFirstRoadBestFirst, kBestFirstPlan}),
+                         case_name);
 
 }  // namespace
 }  // namespace korvex::testing

@@ -66,11 +66,15 @@ TEST_F(NumericSetup, FlattenedViewListsEachFactOnceAndCanBeUndone) {
   strips_gef_conn();
   load_qet_gef_conn();
   EXPECT_THAT(fact_names(gef_conn[pump].pcs_start), UnorderedElementsAre("POWERED()", "NOT-BUSY()", "NOT-OPEN(MAIN)"));
-  EXPECT_THAT(fact_names(gef_conn[pump].adds_end), UnorderedElementsAre("NOT-BUSY()", "DONE(MAIN)", "BUSY()"));
+  // Its end takes BUSY away again, and no other step needs it, so the one step leaves it false.
+  EXPECT_THAT(fact_names(gef_conn[pump].adds_end), UnorderedElementsAre("NOT-BUSY()", "DONE(MAIN)"));
   EXPECT_THAT(gef_conn[pump].special.adds_start, IsEmpty());
+  const int busy = fact_named("BUSY()");
+  EXPECT_FALSE(contains(gft_conn[busy].add_by, pump));
   load_vask_gef_conn();
   EXPECT_EQ(gef_conn[pump].pcs_start, durative.pcs_start);
   EXPECT_EQ(gef_conn[pump].special.adds_start, durative.special.adds_start);
+  EXPECT_TRUE(contains(gft_conn[busy].add_by, pump));
 }
 
 TEST_F(NumericSetup, TakesDurationsCostsAndWeightsFromTheTask) {

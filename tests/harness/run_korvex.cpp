@@ -157,10 +157,10 @@ Outcome Workspace::run(const Words& arguments, std::string_view plan_file, Outpu
   return outcome;
 }
 
-Outcome Workspace::solve(const Words& options) const {
+Outcome Workspace::solve(const Words& options, std::string_view plan_file) const {
   Words arguments = {"-o", "domain.pddl", "-f", "problem.pddl", "-out", "plan.txt", "-seed", "1"};
   arguments.insert(arguments.end(), options.begin(), options.end());
-  return run(arguments);
+  return run(arguments, plan_file);
 }
 
 std::string Workspace::judge(std::string_view plan_file) const {

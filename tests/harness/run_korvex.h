@@ -72,8 +72,9 @@ class Workspace {
   // Runs korvex with exactly these arguments. Judges `plan_file` if that exists afterwards.
   Outcome run(const Words& arguments, std::string_view plan_file = "plan.txt", Output output = Output::File) const;
 
-  // Runs korvex from domain.pddl and problem.pddl to plan.txt, with a fixed seed.
-  Outcome solve(const Words& options = {}) const;
+  // Runs korvex from domain.pddl and problem.pddl to plan.txt, with a fixed seed. Judges
+  // `plan_file`, for the searches that name their plan file themselves.
+  Outcome solve(const Words& options = {}, std::string_view plan_file = "plan.txt") const;
 
   // What the checker says about a plan for domain.pddl and problem.pddl.
   std::string judge(std::string_view plan_file) const;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "pddl/durative_step.h"
 #include "pddl/ground_task.h"
 #include "pddl/grounding/atom_table.h"
 #include "pddl/grounding/initial_state.h"
@@ -83,19 +84,53 @@ ReachedAction action_of(const EasyTemplate& easy) {
 
 ReachedAction action_of(const PseudoAction& hard) { return {hard.op, hard.inst_table, &hard.preconds, hard.effects}; }
 
+bool names(const TimedFact& literal, const Fact& fact, Binding binding) {
+  return literal.fact.predicate == fact.predicate && instantiated(literal.fact, binding) == fact;
+}
+
 bool first_effect_adds(const ReachedAction& action, const Fact& fact) {
   return !action.effects.empty() && std::ranges::any_of(action.effects.front().adds, [&](const TimedFact& add) {
-    return add.fact.predicate == fact.predicate && instantiated(add.fact, action.inst_table) == fact;
+    return names(add, fact, action.inst_table);
   });
+}
+
+bool is_unconditional(const NormEffect& effect) {
+  return effect.conditions.facts.empty() && effect.conditions.comparisons.empty();
+}
+
+OwnUse own_use(const ReachedAction& action, const Fact& fact, Moments needed) {
+  OwnUse use{.needed = needed};
+  for (const NormEffect& effect : action.effects) {
+    const bool always = is_unconditional(effect);
+    for (const TimedFact& add : effect.adds) {
+      if (!names(add, fact, action.inst_table)) continue;
+      use.may_add |= add.when;
+      if (always) use.added |= add.when;
+    }
+    for (const TimedFact& del : effect.dels) {
+      if (!names(del, fact, action.inst_table)) continue;
+      use.may_delete |= del.when;
+      if (always) use.deleted |= del.when;
+    }
+  }
+  return use;
 }
 
 int first_missing_atom(const ReachedAction& action, bool self_support) {
   for (const TimedFact& precondition : action.preconds->facts) {
     const Fact fact = instantiated(precondition.fact, action.inst_table);
     const int atom = enter_atom(fact);
-    if (!statuses[atom].reachable && !(self_support && first_effect_adds(action, fact))) return atom;
+    if (statuses[atom].reachable || (self_support && first_effect_adds(action, fact))) continue;
+    if (!supplies_itself(own_use(action, fact, precondition.when))) return atom;
   }
   return kNoAtom;
+}
+
+bool undoes_itself(const ReachedAction& action) {
+  return std::ranges::any_of(action.preconds->facts, [&](const TimedFact& precondition) {
+    return (precondition.when & kOverAll) != 0 &&
+           undoes_itself(own_use(action, instantiated(precondition.fact, action.inst_table), precondition.when));
+  });
 }
 
 void reach_action(const ReachedAction& action) {
@@ -109,10 +144,14 @@ void reach_action(const ReachedAction& action) {
   greached_actions.push_back(action);
 }
 
+// A template that can never run does not wait at all.
 template <class Template>
 std::vector<WaitingTemplate> all_waiting(const std::vector<Template>& templates) {
-  std::vector<WaitingTemplate> waiting(templates.size());
-  for (int i = 0; i < size_of(waiting); ++i) waiting[i].index = i;
+  std::vector<WaitingTemplate> waiting;
+  waiting.reserve(templates.size());
+  for (int i = 0; i < size_of(templates); ++i) {
+    if (!undoes_itself(action_of(templates[i]))) waiting.push_back({.index = i});
+  }
   return waiting;
 }
 

@@ -1,5 +1,6 @@
 // Which templates can ever apply and which facts can ever change, judging by a relaxation that
-// ignores deletes, numbers and effect conditions. It fills `grelevant_facts`. Both front ends call,
+// ignores deletes, numbers and effect conditions, but not what a durative action does to its own
+// later conditions (see pddl/durative_step.h). It fills `grelevant_facts`. Both front ends call,
 // in this order,
 //
 //   perform_reachability_analysis, collect_deleted_facts, decide_goal_atoms, create_logic_goal,

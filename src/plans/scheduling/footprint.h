@@ -31,8 +31,8 @@ struct Footprint {
   // that needs one may run at the same time.
   std::vector<int> borrowed;
 
-  // The facts that it makes true at its start and false at its end. The search believes that they
-  // stay true.
+  // The facts that it makes true at its start and false at its end. Where other steps need one, the
+  // search believes that it stays true (see pddl/durative_step.h).
   std::vector<int> held;
 };
 

@@ -1,0 +1,37 @@
+// How a forward search reads a durative action: as one step that starts the action and runs it to
+// its end before anything else happens. Its start may give the action what it needs later, its
+// start may take away what it needs later, and on one fact its end has the last word. The
+// reachability analysis and the search steps of both front ends ask these questions; the
+// schedulers and the action graph read the moments themselves.
+#pragma once
+
+#include "pddl/moments.h"
+
+namespace korvex {
+
+// The moments at which one action needs, adds and deletes one fact; 0 for never.
+struct OwnUse {
+  Moments needed = 0;      // by its precondition, or by the condition of the effect in question
+  Moments added = 0;       // by an effect without a condition
+  Moments deleted = 0;     // by an effect without a condition
+  Moments may_add = 0;     // by any effect
+  Moments may_delete = 0;  // by any effect
+};
+
+// Needed only after the start, given by the start and never taken away again: it holds whatever
+// the state before the step, so the step does not ask for it.
+constexpr bool supplies_itself(const OwnUse& use) {
+  return use.needed != 0 && (use.needed & kAtStart) == 0 && (use.added & kAtStart) != 0 && use.may_delete == 0;
+}
+
+// Needed throughout and taken away by the start itself: the action can never run. A fact needed
+// only at the end may still be given back by another action in the meantime.
+constexpr bool undoes_itself(const OwnUse& use) {
+  return (use.needed & kOverAll) != 0 && (use.deleted & kAtStart) != 0 && (use.may_add & kAtStart) == 0;
+}
+
+// Made true by the start and false by the end, which overrides it. Where other steps need such a
+// fact, the schedulers place them inside the action, so the search keeps counting it as true.
+constexpr bool is_held(Moments added, Moments deleted) { return added == kAtStart && (deleted & kAtEnd) != 0; }
+
+}  // namespace korvex
