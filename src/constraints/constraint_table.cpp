@@ -139,6 +139,14 @@ void dis_setup_grounded_constraints() {
   for (const OpConn& op : gop_conn) priority.push_back(priority_of(op));
 }
 
+bool some_applicable(std::span<const int> effects, const dis_State& state, ConstBitSpan facts) {
+  return std::ranges::any_of(effects, [&](int effect) {
+    const dis_EfConn& tested = dis_gef_conn[effect];
+    return std::ranges::all_of(tested.PC, [&](int fact) { return test_bit(facts, fact); }) &&
+           (tested.f_PC.empty() || numeric_conditions_hold(state, tested.f_PC));
+  });
+}
+
 bool is_applicable(const dis_State& state, int effect) {
   const dis_EfConn& tested = dis_gef_conn[effect];
   return std::ranges::all_of(tested.PC, [&](int fact) { return contains(state.F, fact); }) &&

@@ -8,6 +8,7 @@
 
 #include "numfront/connectivity.h"
 #include "pddl/parse_tree.h"
+#include "support/bit_rows.h"
 
 namespace korvex {
 
@@ -47,5 +48,8 @@ void dis_setup_grounded_constraints();
 
 // Whether the effect's fact and numeric preconditions hold.
 bool is_applicable(const dis_State& state, int effect);
+
+// Whether one of the effects is applicable, where `facts` are those of `state` as bits.
+bool some_applicable(std::span<const int> effects, const dis_State& state, ConstBitSpan facts);
 
 }  // namespace korvex

@@ -1,5 +1,8 @@
 #include "constraints/trajectory.h"
 
+#include <string>
+#include <vector>
+
 #include "constraints/compatibility.h"
 #include "constraints/constraint_compiler.h"
 #include "constraints/constraint_table.h"
@@ -7,6 +10,7 @@
 #include "constraints/trajectory_replay.h"
 #include "numfront/metric.h"
 #include "numsearch/successor.h"
+#include "pddl/names.h"
 #include "support/bit_rows.h"
 #include "support/brel.h"
 #include "support/containers.h"
@@ -14,18 +18,13 @@
 namespace korvex {
 namespace {
 
+// What the last check found broken among the hard constraints.
+std::vector<std::string> broken_hard;
+
 // While markers are seeded the plan is still to come, so no ordering of two conditions has failed yet.
 enum class Occasion { Seeding, Final };
 
 bool judges_compatibility() { return Brel.domain_class == DomainClass::Storage && has_preferences_or_constraints(); }
-
-bool some_applicable(std::span<const int> effects, const dis_State& state, const BitRow& facts) {
-  return std::ranges::any_of(effects, [&](int effect) {
-    const dis_EfConn& tested = dis_gef_conn[effect];
-    return std::ranges::all_of(tested.PC, [&](int fact) { return test_bit(facts, fact); }) &&
-           (tested.f_PC.empty() || numeric_conditions_hold(state, tested.f_PC));
-  });
-}
 
 ModalMonitor monitor_for(const dis_ConConn& record) { return {record.connective, record.time1, record.time2}; }
 
@@ -80,7 +79,10 @@ bool judge_records(dis_State& state, Occasion occasion) {
       set_bit(facts, record.fact);
     } else {
       clear_bit(facts, record.fact);
-      passed &= count_violations(state, record, 1);
+      if (!count_violations(state, record, 1)) {
+        broken_hard.push_back(std::string(kind_word(kind)) + " " + dis_ft_name_string(record.fact));
+        passed = false;
+      }
     }
   }
   state.F.clear();
@@ -93,17 +95,25 @@ bool judge_unreachable(dis_State& state) {
   for (const auto& [shape, count] : dis_gunreachable_constraints) {
     ModalMonitor monitor = monitor_for(shape);
     monitor.observe(false, false, 0);
-    if (!monitor.satisfied()) passed &= count_violations(state, shape, count);
+    if (monitor.satisfied() || count_violations(state, shape, count)) continue;
+    broken_hard.push_back(std::string(kind_word(shape.connective)) +
+                          " over objects for which its condition never holds");
+    passed = false;
   }
   return passed;
 }
 
 bool check_constraints(dis_State& state, Occasion occasion) {
+  broken_hard.clear();
   for (const dis_ConConn& record : dis_gcon_conn) set_violations(state, record, 0);
   for (const UnreachableConstraints& family : dis_gunreachable_constraints) set_violations(state, family.shape, 0);
   bool passed = judge_records(state, occasion);
   passed &= judge_unreachable(state);
-  return passed && (!judges_compatibility() || calculate_compatible_violation());
+  if (judges_compatibility() && !calculate_compatible_violation()) {
+    broken_hard.emplace_back("ALWAYS that keeps incompatible crates off neighbouring areas");
+    passed = false;
+  }
+  return passed;
 }
 
 }  // namespace
@@ -115,6 +125,8 @@ void seed_constraint_markers() {
 }
 
 bool dis_check_constraints(dis_State& state) { return check_constraints(state, Occasion::Final); }
+
+std::span<const std::string> broken_hard_constraints() { return broken_hard; }
 
 double dis_metric_value(const dis_State& state) {
   return linear_metric_value(state, 0) + (judges_compatibility() ? compatible_violation : 0);

@@ -2,6 +2,9 @@
 // these verdicts while they search; whether a plan is written is for the plan check to say.
 #pragma once
 
+#include <span>
+#include <string>
+
 #include "numfront/state.h"
 #include "pddl/ground_task.h"
 
@@ -21,6 +24,10 @@ void seed_constraint_markers();
 // `state` is the trajectory's last. It gets the markers of the satisfied constraints, its facts in
 // ascending order, and the violation counts. False when a hard constraint is violated.
 bool dis_check_constraints(dis_State& state);
+
+// The hard constraints that the last check found broken, each as its kind and its marker, for the
+// trace of a run that gives up.
+std::span<const std::string> broken_hard_constraints();
 
 // The metric's value without its total-time term, as a cost: negated when it is maximised. In a
 // storage task it includes the last check's `compatible_violation`.

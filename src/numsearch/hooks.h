@@ -50,8 +50,16 @@ struct ModelHooks {
   int (*evaluate_combine_qet)(const dis_State& state) = nullptr;
 };
 
+// With hard `always` constraints, which every state of a plan must keep. The search keeps only
+// states that do, and asks after each step whether the state that `op` led to breaks one: such a
+// state is a dead end, since no later step can mend the trajectory.
+struct InvariantHooks {
+  bool (*breaks_invariant)(const dis_State& state, int op) = nullptr;
+};
+
 inline TimingHooks timing_hooks;
 inline SymmetryHooks symmetry_hooks;
 inline ModelHooks model_hooks;
+inline InvariantHooks invariant_hooks;
 
 }  // namespace korvex

@@ -22,8 +22,8 @@ bool numeric_conditions_hold(const dis_State& state, std::span<const NumericCond
 
 // The searches' successor function, derived facts included. False when the operator does not apply
 // or is filtered: by its priority, as a rule, by `dis_red_space` or by the symmetry control, which
-// alone reads `father_op`. `kNoOperator` gives `source` with its derived facts recomputed.
-// `dest` must not be `source`, and means nothing after a failure.
+// alone reads `father_op`, and when the state it leads to breaks an invariant (see `InvariantHooks`). `kNoOperator`
+// gives `source` with its derived facts recomputed. `dest` must not be `source`, and means nothing after a failure.
 bool dis_result_to_dest(dis_State& dest, const dis_State& source, int op, int father_op = kNoOperator);
 
 // The same without the filters and without recomputing the derived facts.

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "constraints/constraint_table.h"
+#include "constraints/state_invariants.h"
 #include "constraints/trajectory.h"
 #include "numfront/metric.h"
 #include "numsearch/heuristic.h"
@@ -90,7 +91,13 @@ bool find_verified_plan(const dis_State& start) {
 
 bool keeps_hard_constraints() {
   traj_plan = esp_solution;
-  return dis_check_constraints(dis_dorsk_sol);
+  if (dis_check_constraints(dis_dorsk_sol)) return true;
+  if (traces_at(1)) {
+    for (const std::string& broken : broken_hard_constraints()) {
+      std::printf("\nThe plan breaks the hard constraint %s, so it is not written.\n", broken.c_str());
+    }
+  }
+  return false;
 }
 
 // The targets chosen for preferences are goals of their own, and some may be out of reach where the
@@ -112,6 +119,7 @@ void model0() {
   if (Brel.timed_initial_literals) prepare_timed_search();
   if (has_preferences_or_constraints()) {
     seed_constraint_markers();
+    install_state_invariants();
     add_goals_for_preferences();
   }
 

@@ -1,6 +1,7 @@
 #include "partition/generic/goal_assignment.h"
 
 #include <algorithm>
+#include <compare>
 #include <cstdio>
 #include <limits>
 #include <numeric>
@@ -27,11 +28,13 @@ using Combination = std::vector<int>;
 
 bool holds_at_start(int fact) { return contains(dis_ginitial_state.F, fact); }
 
+// A fact may belong to several groups, and a target chosen for one of them is a node of the others
+// too: it rules out every other node of each.
 bool conflicts(int condition, const Combination& combination) {
   if (is_negated_fact(condition)) return contains(combination, positive_fact(condition));
   const int group = state_group_of(condition);
   return group != kNoGroup && std::ranges::any_of(combination, [&](int target) {
-           return target != condition && state_group_of(target) == group;
+           return target != condition && transitiveGraph[group].node_of(target) >= 0;
          });
 }
 
@@ -62,21 +65,41 @@ bool some_achiever_passes(std::span<const int> achievers, Test&& test) {
   return std::ranges::any_of(achievers, [&](int ef) { return std::ranges::all_of(dis_gef_conn[ef].PC, test); });
 }
 
-bool violates(const Combination& combination, const dis_ConConn& constraint) {
+enum class Verdict { Kept, Risked, Violated };
+
+// The targets tell what is reached on the way, not in which order. A `sometime-before` whose both
+// conditions are reached along the way is only kept when the second comes first, so it is at risk.
+Verdict judge(const Combination& combination, const dis_ConConn& constraint) {
   if (constraint.connective == ConKind::AtEnd || constraint.connective == ConKind::Always) {
-    return !some_achiever_passes(constraint.achievers, [&](int fact) { return !conflicts(fact, combination); });
+    const bool met =
+        some_achiever_passes(constraint.achievers, [&](int fact) { return !conflicts(fact, combination); });
+    return met ? Verdict::Kept : Verdict::Violated;
   }
   const auto is_reached = [&](int fact) {
     return std::ranges::any_of(combination, [&](int target) { return is_landmark_element(fact, target); });
   };
-  return some_achiever_passes(constraint.first_achievers(), is_reached) &&
-         !some_achiever_passes(constraint.second_achievers(), is_reached);
+  if (!some_achiever_passes(constraint.first_achievers(), is_reached)) return Verdict::Kept;
+  if (!some_achiever_passes(constraint.second_achievers(), is_reached)) return Verdict::Violated;
+  const bool second_comes_first = some_achiever_passes(constraint.second_achievers(), holds_at_start);
+  return constraint.connective == ConKind::SometimeBefore && !second_comes_first ? Verdict::Risked : Verdict::Kept;
 }
 
-double calculate_violation(const Combination& combination, const RelatedGroups& related) {
-  double total = 0;
+// What a combination costs: the weight that it violates, and among equals the weight that it risks.
+struct Violation {
+  double violated = 0;
+  double risked = 0;
+
+  auto operator<=>(const Violation&) const = default;
+};
+
+Violation calculate_violation(const Combination& combination, const RelatedGroups& related) {
+  Violation total;
   for (const dis_ConConn* constraint : related.constraints) {
-    if (violates(combination, *constraint)) total += constraint->weight;
+    switch (judge(combination, *constraint)) {
+      case Verdict::Kept: break;
+      case Verdict::Risked: total.risked += constraint->weight; break;
+      case Verdict::Violated: total.violated += constraint->weight; break;
+    }
   }
   return total;
 }
@@ -118,9 +141,10 @@ void multiply_group_elements(const std::vector<std::vector<int>>& candidates, Vi
 void assign_best_combination(const RelatedGroups& related, std::vector<int>& assignment) {
   std::vector<std::vector<int>> candidates;
   for (const int group : related.groups) candidates.push_back(candidate_targets(group, assignment[group]));
-  double least = std::numeric_limits<double>::infinity();
+  constexpr double kNever = std::numeric_limits<double>::infinity();
+  Violation least = {kNever, kNever};
   multiply_group_elements(candidates, [&](const Combination& combination) {
-    const double violation = calculate_violation(combination, related);
+    const Violation violation = calculate_violation(combination, related);
     if (violation >= least) return;
     least = violation;
     for (int place = 0; place < size_of(combination); ++place) assignment[related.groups[place]] = combination[place];

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "constraints/state_invariants.h"
 #include "numsearch/heuristic.h"
 #include "numsearch/search.h"
 #include "numsearch/settings.h"
@@ -96,7 +97,8 @@ std::vector<int> groups_of(const dis_ConConn& constraint) {
 // The carrier model leaves alone what its start state satisfies already.
 std::vector<bool> groups_requiring_enumeration() {
   return groups_mentioned_by([](const dis_ConConn& constraint) {
-    return Brel.domain_class != DomainClass::Carriers || !contains(dis_ginitial_state.F, constraint.fact);
+    return (Brel.domain_class != DomainClass::Carriers || !contains(dis_ginitial_state.F, constraint.fact)) &&
+           !is_kept_by_search(constraint);
   });
 }
 

@@ -28,7 +28,8 @@ bool depends_on_targets(const dis_ConConn& constraint);
 // The groups of the facts in the constraint's conditions, each once.
 std::vector<int> groups_of(const dis_ConConn& constraint);
 
-// By group: some constraint that depends on targets, and is still to be met, mentions it.
+// By group: some constraint that depends on targets, is still to be met and is not kept by the
+// search itself, mentions it.
 std::vector<bool> groups_requiring_enumeration();
 
 // By group and node: the node can be reached. Filled for the groups that a constraint mentions.

@@ -1,0 +1,20 @@
+// A hard `always` constraint holds in every state of the trajectory, so the search may drop every
+// state that breaks one. The generic model installs this check before it searches; the final
+// trajectory check still judges the scheduled plan.
+#pragma once
+
+#include "constraints/constraint_table.h"
+
+namespace korvex {
+
+// Installs `InvariantHooks::breaks_invariant` for the hard `always` records that the current start
+// state keeps, when there are any. A record that the start breaks needs no watching: its marker is
+// missing, and no plan can bring it back.
+void install_state_invariants();
+
+// Whether the installed check keeps this record of `dis_gcon_conn` in every state that the search
+// reaches. Such a record calls for no target of its own: whatever the search leaves at the end
+// keeps it.
+bool is_kept_by_search(const dis_ConConn& record);
+
+}  // namespace korvex
