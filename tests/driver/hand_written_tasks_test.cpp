@@ -34,5 +34,38 @@ const Task kPlainDurative = {R"(
 INSTANTIATE_TEST_SUITE_P(Plain, HandWrittenTask, ::testing::Values(HandWritten{"AtStartCondition", kPlainDurative}),
                          case_name);
 
+// A disjunction under a universal quantifier, over 24 objects: multiplied out in full it would be
+// 2^24 conjunctions, of which two matter.
+std::string quantified_disjunction_domain(const std::string& precondition, const std::string& effect) {
+  return R"(
+  (define (domain choice) (:requirements :adl) (:types thing) (:predicates (q) (p ?v - thing) (done))
+   (:action set-q :parameters () :effect (q))
+   (:action set-p :parameters (?v - thing) :effect (p ?v))
+   (:action finish :parameters () :precondition )" +
+         precondition + " :effect " + effect + "))";
+}
+
+std::string quantified_disjunction_problem(const std::string& goal) {
+  std::string objects;
+  for (int i = 0; i < 24; ++i) objects += " o" + std::to_string(i);
+  return "(define (problem choice1) (:domain choice) (:objects" + objects + " - thing) (:init) (:goal " + goal + "))";
+}
+
+constexpr const char* kEveryThingOrQ = "(forall (?v - thing) (or (q) (p ?v)))";
+
+INSTANTIATE_TEST_SUITE_P(
+    QuantifiedDisjunctions, HandWrittenTask,
+    ::testing::Values(
+        HandWritten{
+            "InAPrecondition",
+            {quantified_disjunction_domain(kEveryThingOrQ, "(done)"), quantified_disjunction_problem("(done)")}},
+        HandWritten{"InAnEffectCondition",
+                    {quantified_disjunction_domain("()", std::string("(when ") + kEveryThingOrQ + " (done))"),
+                     quantified_disjunction_problem("(done)")}},
+        HandWritten{"InTheGoal",
+                    {quantified_disjunction_domain("()", "(done)"),
+                     quantified_disjunction_problem(std::string("(and (done) ") + kEveryThingOrQ + ")")}}),
+    case_name);
+
 }  // namespace
 }  // namespace korvex::testing
