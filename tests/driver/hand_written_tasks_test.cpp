@@ -34,6 +34,25 @@ const Task kPlainDurative = {R"(
 INSTANTIATE_TEST_SUITE_P(Plain, HandWrittenTask, ::testing::Values(HandWritten{"AtStartCondition", kPlainDurative}),
                          case_name);
 
+// A literal undoes the goal after the step that could first achieve it, so the step has to come
+// after the literal: the goal is tested once every literal has happened.
+const Task kGoalUndoneByALiteral = {R"(
+  (define (domain undone) (:requirements :strips :durative-actions :timed-initial-literals) (:predicates (g))
+   (:durative-action make :parameters () :duration (= ?duration 1) :condition () :effect (at end (g)))))",
+                                    "(define (problem undone1) (:domain undone) (:init (at 5 (not (g)))) (:goal (g)))"};
+
+const Task kNegatedGoalUndoneByALiteral = {R"(
+  (define (domain redone) (:requirements :strips :negative-preconditions :durative-actions :timed-initial-literals)
+   (:predicates (f))
+   (:durative-action clear :parameters () :duration (= ?duration 1) :condition () :effect (at end (not (f))))))",
+                                           R"((define (problem redone1) (:domain redone) (:init (f) (at 5 (f)))
+                                                (:goal (not (f)))))"};
+
+INSTANTIATE_TEST_SUITE_P(TimedLiterals, HandWrittenTask,
+                         ::testing::Values(HandWritten{"GoalDeletedLater", kGoalUndoneByALiteral},
+                                           HandWritten{"NegatedGoalAddedLater", kNegatedGoalUndoneByALiteral}),
+                         case_name);
+
 // A disjunction under a universal quantifier, over 24 objects: multiplied out in full it would be
 // 2^24 conjunctions, of which two matter.
 std::string quantified_disjunction_domain(const std::string& precondition, const std::string& effect) {

@@ -44,11 +44,11 @@ class Timetable {
   }
 
   // `delay` is how much later the step is expected to start once the gaps are put in.
-  bool place(PlanStep& step, double delay) {
+  bool place(PlanStep& step, double delay, double earliest) {
     const Footprint& footprint = footprint_of(step.op);
     const double length = on_grid(step.duration);
     collect_exclusions(footprint);
-    for (double start = dependent_efs(footprint);;) {
+    for (double start = std::max(earliest, dependent_efs(footprint));;) {
       step.time = past_exclusions(start, length);
       const std::optional<double> in_window = start_in_windows(step, delay);
       if (!in_window) return false;
@@ -151,17 +151,37 @@ bool is_inside_windows(const PlanStep& step) {
          first_start_in_windows(least_conditional(effects), step.duration, step.time, kWindowMargin) == step.time;
 }
 
+// The goal is tested once every literal has happened. So the last step to add a goal that a
+// literal takes away for good has to add it after that literal; this gives each step's earliest start.
+std::vector<double> starts_after_closings(const Plan& plan, std::span<const int> goals) {
+  std::vector<double> earliest(plan.size(), 0);
+  for (const int goal : goals) {
+    if (!final_closing(goal)) continue;
+    const auto adds_goal = [&](int ef) { return moments_of(ef, Use::Adds, goal) != 0; };
+    for (int i = size_of(plan) - 1; i >= 0; --i) {
+      const std::vector<int>& effects = gop_conn[plan[i].op].E;
+      const auto adder = std::ranges::find_if(effects, adds_goal);
+      if (gop_conn[plan[i].op].is_timed_literal() || adder == effects.end()) continue;
+      earliest[i] = first_start_adding_after_closing(*adder, goal, plan[i].duration, earliest[i]);
+      break;
+    }
+  }
+  return earliest;
+}
+
 }  // namespace
 
-bool schedule_actions(Plan& plan) {
+bool schedule_actions(Plan& plan, std::span<const int> goals) {
   static Timetable timetable;
   timetable.clear();
   const double delay = kSeparation * (size_of(plan) + 1);
-  for (PlanStep& step : plan) {
+  const std::vector<double> earliest = starts_after_closings(plan, goals);
+  for (int i = 0; i < size_of(plan); ++i) {
+    PlanStep& step = plan[i];
     // A literal happens at its own time, and the windows already say what that means for others.
     if (gop_conn[step.op].is_timed_literal()) {
       step.time = 0;
-    } else if (!timetable.place(step, delay)) {
+    } else if (!timetable.place(step, delay, earliest[i])) {
       return false;
     }
   }

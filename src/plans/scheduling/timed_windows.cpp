@@ -10,6 +10,7 @@
 #include "numfront/effect_timing.h"
 #include "numsearch/heuristic.h"
 #include "pddl/parse_tree.h"
+#include "plans/plan_check.h"
 #include "plans/scheduling/dependencies.h"
 #include "plans/scheduling/use_times.h"
 #include "support/containers.h"
@@ -171,6 +172,19 @@ std::optional<double> first_start_in_windows(int ef, double duration, double fro
     }
   }
   return from;
+}
+
+std::optional<double> final_closing(int fact) {
+  const TimedFactWindow* window = window_of(fact);
+  if (!window || window->intervals.empty() || window->intervals.back().end >= kEndOfTime) return std::nullopt;
+  return window->intervals.back().end;
+}
+
+double first_start_adding_after_closing(int ef, int fact, double duration, double from) {
+  const std::optional<double> closing = final_closing(fact);
+  if (!closing) return from;
+  const double added_after = (moments_of(ef, Use::Adds, fact) & kAtEnd) != 0 ? duration : 0;
+  return std::max(from, on_grid(*closing + kSeparation - added_after));
 }
 
 Interval find_ef_tif(int ef) {

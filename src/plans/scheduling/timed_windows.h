@@ -34,6 +34,14 @@ Interval dis_find_ef_tif(int ef);
 // are all open, and would still be after a delay of `margin`.
 std::optional<double> first_start_in_windows(int ef, double duration, double from, double margin);
 
+// The time of the literal that takes the fact away for good, if one does. The goal needs such a
+// fact to be added again after it.
+std::optional<double> final_closing(int fact);
+
+// The first start from `from` on at which a numeric-side effect that lasts `duration` adds `fact`
+// after its final closing.
+double first_start_adding_after_closing(int ef, int fact, double duration, double from);
+
 // What `dis_find_ef_tif` is for the numeric side, for an effect of the first road.
 Interval find_ef_tif(int ef);
 
