@@ -48,9 +48,20 @@ const Task kNegatedGoalUndoneByALiteral = {R"(
                                            R"((define (problem redone1) (:domain redone) (:init (f) (at 5 (f)))
                                                 (:goal (not (f)))))"};
 
+// `use` has to wait for the literal that gives it (r), and by then another has taken away the (g)
+// that `make` gave it: `make` has to come after that literal too.
+const Task kConditionUndoneBeforeItsUse = {R"(
+  (define (domain reused) (:requirements :strips :durative-actions :timed-initial-literals) (:predicates (g) (r) (done))
+   (:durative-action make :parameters () :duration (= ?duration 1) :condition () :effect (at end (g)))
+   (:durative-action use :parameters () :duration (= ?duration 1)
+    :condition (and (at start (g)) (at start (r))) :effect (at end (done)))))",
+                                           R"((define (problem reused1) (:domain reused)
+                                                (:init (at 5 (not (g))) (at 6 (r))) (:goal (done))))"};
+
 INSTANTIATE_TEST_SUITE_P(TimedLiterals, HandWrittenTask,
                          ::testing::Values(HandWritten{"GoalDeletedLater", kGoalUndoneByALiteral},
-                                           HandWritten{"NegatedGoalAddedLater", kNegatedGoalUndoneByALiteral}),
+                                           HandWritten{"NegatedGoalAddedLater", kNegatedGoalUndoneByALiteral},
+                                           HandWritten{"ConditionDeletedBeforeItsUse", kConditionUndoneBeforeItsUse}),
                          case_name);
 
 // A disjunction under a universal quantifier, over 24 objects: multiplied out in full it would be
