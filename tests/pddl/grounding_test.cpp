@@ -237,6 +237,55 @@ TEST(Grounding, TheGoalEndsInDisjunctiveNormalForm) {
   EXPECT_THAT(comparators, ElementsAre(Comparator::Greater, Comparator::Less));
 }
 
+// The conjunctions of the goal's normal form, each as " ATOM ATOM".
+Words goal_disjuncts() {
+  Words texts;
+  for (const WffNode& disjunct : disjuncts_of(ggoal))
+    texts.push_back(text_of(make_conjunction(disjunct).facts, " ", {}));
+  return texts;
+}
+
+struct Absorption {
+  const char* goal;
+  Words disjuncts;
+};
+
+void PrintTo(const Absorption& absorption, std::ostream* out) { *out << absorption.goal; }
+
+class GoalAbsorption : public ::testing::TestWithParam<Absorption> {};
+
+TEST_P(GoalAbsorption, KeepsTheConjunctionsThatHoldNoOtherOne) {
+  ground(rooms(kWalk, "", GetParam().goal));
+
+  EXPECT_THAT(goal_disjuncts(), ::testing::ElementsAreArray(GetParam().disjuncts));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Grounding, GoalAbsorption,
+    ::testing::Values(Absorption{"(or (in a) (and (lit b) (in a)) (and (lit b) (in c)))", {" IN(C) LIT(B)", " IN(A)"}},
+                      Absorption{"(and (or (in a) (lit a)) (or (in a) (lit b)))", {" IN(A)", " LIT(A) LIT(B)"}},
+                      Absorption{"(and (or (in a) (lit a)) (or (lit a) (in a)))", {" LIT(A)", " IN(A)"}},
+                      Absorption{"(or (in a) (and (not (in a)) (lit b)))", {" LIT(B) dis_NOT-IN(A)", " IN(A)"}},
+                      Absorption{"(and (or (in a) (lit a)) (or (in b) (lit b)))",
+                                 {" IN(A) IN(B)", " LIT(A) IN(B)", " IN(A) LIT(B)", " LIT(A) LIT(B)"}}));
+
+// Multiplied out in full, each of these would be 2^24 conjunctions.
+TEST(Grounding, QuantifiedDisjunctionsStayTwoConjunctionsOverManyObjects) {
+  const Task task = rooms(std::string(kWalk) + R"((:action check :parameters ()
+      :precondition (forall (?y - room) (or (done) (in ?y)))
+      :effect (and (wide a) (when (forall (?y - room) (or (done) (lit ?y))) (wide b)))))",
+                          "", "(and (wide a) (forall (?y - room) (or (done) (in ?y))))");
+  std::string rooms = "c";
+  for (int i = 0; i < 21; ++i) rooms += " r" + std::to_string(i);
+  ground({task.domain, replaced(task.problem, "c - room", rooms + " - room")});
+
+  const Words templates = templates_of("CHECK");
+  ASSERT_EQ(templates.size(), 2U);
+  EXPECT_THAT(templates[1], ::testing::StartsWith("CHECK: DONE() | ?DONE() +WIDE(B) | ?LIT("));
+  EXPECT_EQ(std::ranges::count(templates[0], '|'), 3);
+  EXPECT_EQ(goal_disjuncts().size(), 2U);
+}
+
 struct Refusal {
   std::string actions;
   std::string init;

@@ -95,6 +95,7 @@ TEST(Scheduling, StepsKeepToTheWindowsOfTimedLiterals) {
       {"second window", needing("(over all (p))"), "(at 4 (p)) (at 7 (not (p))) (at 20 (p)) (at 30 (not (p)))", "", 23},
       {"between two closures", needing("(over all (not (p)))"),
        "(at 6 (p)) (at 9 (not (p))) (at 15 (p)) (at 30 (not (p)))", "", 12},
+      {"support undone before its use", needing("(at start (p))"), "(at 7 (not (q))) (at 10 (p))", "", 13},
   });
 }
 

@@ -126,7 +126,8 @@ void model0() {
   // The start with its markers: those of `always` constraints are goals that no operator adds.
   const dis_State start = dis_ginitial_state;
   if (!find_verified_plan(start) && !find_verified_plan_giving_up_targets(start, stated_goals)) end_without_plan();
-  if ((Brel.durative_actions || Brel.timed_initial_literals) && !schedule_actions(esp_solution)) end_without_plan();
+  const bool timed = Brel.durative_actions || Brel.timed_initial_literals;
+  if (timed && !schedule_actions(esp_solution, saved_dis_gflogic_goal)) end_without_plan();
   if (has_preferences_or_constraints() && !keeps_hard_constraints()) end_without_plan();
 }
 

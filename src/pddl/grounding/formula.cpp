@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <ranges>
 
+#include "pddl/grounding/absorption.h"
 #include "pddl/grounding/atom_table.h"
 #include "pddl/grounding/initial_state.h"
 #include "support/bit_rows.h"
@@ -181,19 +182,40 @@ WffNode reversed_copy(const WffNode& wff) {
   return copy;
 }
 
-// One conjunction for each choice of a disjunct from every son. The last son's choice changes
-// fastest; the list, each conjunction and everything in it come out reversed.
+// One conjunction for each choice of a disjunct from every son, without those that another one
+// absorbs. The last son's choice changes fastest; the list, each conjunction and everything in it
+// come out reversed. The choices are made son by son and absorbed at once, so that the conjunctions
+// that absorption would drop in the end are never multiplied out.
 std::vector<WffNode> collect_hitting_sets(const std::vector<WffNode>& sons) {
-  std::vector<WffNode> sets;
-  std::vector<int> choice(sons.size());
-  for (int moved = 0; moved >= 0;) {
-    WffNode set{.connective = Connective::And};
-    set.sons.reserve(sons.size());
-    for (int i = size_of(sons) - 1; i >= 0; --i) set.sons.push_back(reversed_copy(disjuncts_of(sons[i])[choice[i]]));
-    sets.push_back(std::move(set));
-    for (moved = size_of(sons) - 1; moved >= 0; --moved) {
-      if (++choice[moved] < size_of(disjuncts_of(sons[moved]))) break;
-      choice[moved] = 0;
+  LiteralKeys literal_keys;
+  std::vector<WffNode> sets(1, {.connective = Connective::And});
+  std::vector<std::vector<LiteralKey>> set_keys(1);
+  for (const WffNode& son : sons) {
+    std::vector<WffNode> choices;
+    std::vector<std::vector<LiteralKey>> choice_keys;
+    for (const WffNode& disjunct : disjuncts_of(son)) {
+      choices.push_back(reversed_copy(disjunct));
+      choice_keys.push_back(literal_keys.of(disjunct));
+    }
+    std::vector<WffNode> grown;
+    std::vector<std::vector<LiteralKey>> grown_keys;
+    grown.reserve(sets.size() * choices.size());
+    grown_keys.reserve(grown.capacity());
+    for (int set = 0; set < size_of(sets); ++set) {
+      for (int choice = 0; choice < size_of(choices); ++choice) {
+        WffNode& larger = grown.emplace_back(WffNode{.connective = Connective::And});
+        larger.sons.reserve(sets[set].sons.size() + 1);
+        larger.sons.push_back(choices[choice]);
+        append(larger.sons, sets[set].sons);
+        std::vector<LiteralKey>& keys = grown_keys.emplace_back();
+        std::ranges::set_union(set_keys[set], choice_keys[choice], std::back_inserter(keys));
+      }
+    }
+    sets.clear();
+    set_keys.clear();
+    for (const int kept : unabsorbed(grown_keys)) {
+      sets.push_back(std::move(grown[kept]));
+      set_keys.push_back(std::move(grown_keys[kept]));
     }
   }
   std::ranges::reverse(sets);
@@ -239,6 +261,7 @@ void cleanup_wff(WffNode& wff) {
     detect_tautologies_in_wff(wff);
     merge_ANDs_and_ORs_in_wff(wff);
   } while (has_decided_member(wff));
+  absorb_disjuncts(wff);
 }
 
 void normalize_wff(WffNode& wff) {

@@ -68,7 +68,8 @@ bool var_used_in_wff(int variable, const WffNode& wff);
 // Decides what inertia and arithmetic can, and drops the decided parts.
 void simplify_wff(WffNode& wff);
 
-// Flattens, drops repeated atoms, decides complementary ones, and simplifies.
+// Flattens, drops repeated atoms, decides complementary ones, simplifies, and drops the disjuncts
+// that another one absorbs.
 void cleanup_wff(WffNode& wff);
 
 // Leaves a clean formula without quantifiers, whose negations stand directly above atoms.

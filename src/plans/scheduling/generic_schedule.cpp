@@ -1,4 +1,6 @@
 #include <algorithm>
+#include <optional>
+#include <span>
 #include <vector>
 
 #include "numfront/connectivity.h"
@@ -29,6 +31,56 @@ int least_conditional(const std::vector<int>& effects) {
   return std::ranges::min(effects, {}, [](int ef) { return dis_gef_conn[ef].PC.size(); });
 }
 
+// A step that could not be placed, and what may still help: starting the step that added one of its
+// conditions later, so that it adds the fact after the literal that takes it away before the use.
+struct Miss {
+  std::optional<int> adder;
+  Closing closing;
+};
+
+// When the steps placed so far last added each fact, and which of them did; `kNotAdded` and nothing
+// where a step took it away since. A step's add is that of the effect which no step escapes.
+class Supplies {
+ public:
+  void clear() {
+    for (const int fact : touched_) {
+      added_at_[fact] = kNotAdded;
+      adders_[fact] = std::nullopt;
+    }
+    touched_.clear();
+    added_at_.resize(dis_gft_conn.size(), kNotAdded);
+    adders_.resize(dis_gft_conn.size());
+  }
+
+  void record(const PlanStep& step, int index) {
+    const Footprint& footprint = footprint_of(step.op);
+    for (const auto [item, role] : footprint.claims) {
+      if (role == Role::Deletes && item < size_of(added_at_)) set(item, kNotAdded, std::nullopt);
+    }
+    for (const int fact : footprint.held) set(fact, kNotAdded, std::nullopt);
+    const std::vector<int>& effects = gop_conn[step.op].E;
+    if (effects.empty()) return;
+    for (const TimedUse& use : timed_uses(least_conditional(effects))) {
+      if (use.use != Use::Adds || contains(footprint.held, use.item)) continue;
+      set(use.item, (use.when & kAtEnd) != 0 ? step.end() : step.time, index);
+    }
+  }
+
+  std::span<const double> added_at() const { return added_at_; }
+  std::optional<int> adder(int fact) const { return adders_[fact]; }
+
+ private:
+  void set(int fact, double time, std::optional<int> adder) {
+    touched_.push_back(fact);
+    added_at_[fact] = time;
+    adders_[fact] = adder;
+  }
+
+  std::vector<double> added_at_;
+  std::vector<std::optional<int>> adders_;
+  std::vector<int> touched_;
+};
+
 // Places steps one by one, without gaps: a step may start at the very time at which another ends.
 class Timetable {
  public:
@@ -41,24 +93,27 @@ class Timetable {
     }
     touched_.clear();
     facts_.resize(dis_gft_conn.size());
+    supplies_.clear();
   }
 
-  // `delay` is how much later the step is expected to start once the gaps are put in.
-  bool place(PlanStep& step, double delay) {
+  // Places the `index`th step of the plan, or says why it cannot. `delay` is how much later the step
+  // is expected to start once the gaps are put in.
+  std::optional<Miss> place(PlanStep& step, int index, double delay, double earliest) {
     const Footprint& footprint = footprint_of(step.op);
     const double length = on_grid(step.duration);
     collect_exclusions(footprint);
-    for (double start = dependent_efs(footprint);;) {
+    for (double start = std::max(earliest, dependent_efs(footprint));;) {
       step.time = past_exclusions(start, length);
       const std::optional<double> in_window = start_in_windows(step, delay);
-      if (!in_window) return false;
+      if (!in_window) return miss_of(step, delay);
       if (*in_window == step.time) break;
       start = *in_window;
     }
     const Interval run = {step.time, on_grid(step.time + length)};
-    if (outlasts_a_holder(footprint, run)) return false;
+    if (outlasts_a_holder(footprint, run)) return Miss{};
     record(footprint, run);
-    return true;
+    supplies_.record(step, index);
+    return std::nullopt;
   }
 
  private:
@@ -93,15 +148,23 @@ class Timetable {
 
   // A window that the delay may make the step miss is taken only when there is no later one. The
   // conditions of the first effect are waited for if they can still hold.
-  static std::optional<double> start_in_windows(const PlanStep& step, double delay) {
+  std::optional<double> start_in_windows(const PlanStep& step, double delay) const {
     const std::vector<int>& effects = gop_conn[step.op].E;
     if (dis_gtif.empty() || effects.empty()) return step.time;
     for (const double margin : {delay, 0.0}) {
       for (const int ef : {effects.front(), least_conditional(effects)}) {
-        if (const auto start = first_start_in_windows(ef, step.duration, step.time, margin)) return start;
+        const auto start = first_start_in_windows(ef, step.duration, step.time, margin, supplies_.added_at());
+        if (start) return start;
       }
     }
     return std::nullopt;
+  }
+
+  Miss miss_of(const PlanStep& step, double delay) const {
+    const int ef = least_conditional(gop_conn[step.op].E);
+    const auto closing = closing_before_use(ef, step.duration, step.time, delay, supplies_.added_at());
+    if (!closing) return {};
+    return {supplies_.adder(closing->fact), *closing};
   }
 
   bool outlasts_a_holder(const Footprint& footprint, Interval run) const {
@@ -135,6 +198,7 @@ class Timetable {
   std::vector<FactRecord> facts_;
   std::vector<int> touched_;
   std::vector<Interval> exclusions_;  // of the step being placed: the runs that it may not overlap
+  Supplies supplies_;
 };
 
 // Delays each step a little more than the one before it, which opens a gap after every dependency.
@@ -145,29 +209,74 @@ void spread_starts(Plan& plan) {
   for (int i = 0; i < size_of(plan); ++i) plan[i].time = on_grid(plan[i].time + kSeparation + spread * i);
 }
 
-bool is_inside_windows(const PlanStep& step) {
-  const std::vector<int>& effects = gop_conn[step.op].E;
-  return effects.empty() ||
-         first_start_in_windows(least_conditional(effects), step.duration, step.time, kWindowMargin) == step.time;
+// The steps in the order of their starts, each judged by the adds of those before it.
+bool all_inside_windows(const Plan& plan) {
+  static Supplies supplies;
+  supplies.clear();
+  for (int i = 0; i < size_of(plan); ++i) {
+    const std::vector<int>& effects = gop_conn[plan[i].op].E;
+    if (effects.empty()) continue;
+    const double start = plan[i].time;
+    const int ef = least_conditional(effects);
+    if (first_start_in_windows(ef, plan[i].duration, start, kWindowMargin, supplies.added_at()) != start) return false;
+    if (!gop_conn[plan[i].op].is_timed_literal()) supplies.record(plan[i], i);
+  }
+  return true;
+}
+
+// The goal is tested once every literal has happened. So the last step to add a goal that a
+// literal takes away for good has to add it after that literal; this gives each step's earliest start.
+std::vector<double> starts_after_closings(const Plan& plan, std::span<const int> goals) {
+  std::vector<double> earliest(plan.size(), 0);
+  for (const int goal : goals) {
+    const std::optional<double> closing = final_closing(goal);
+    if (!closing) continue;
+    const auto adds_goal = [&](int ef) { return moments_of(ef, Use::Adds, goal) != 0; };
+    for (int i = size_of(plan) - 1; i >= 0; --i) {
+      const std::vector<int>& effects = gop_conn[plan[i].op].E;
+      const auto adder = std::ranges::find_if(effects, adds_goal);
+      if (gop_conn[plan[i].op].is_timed_literal() || adder == effects.end()) continue;
+      earliest[i] = first_start_adding_after(*adder, goal, plan[i].duration, *closing, earliest[i]);
+      break;
+    }
+  }
+  return earliest;
+}
+
+// Nothing when every step has its place; the times then hold for the order of the plan.
+std::optional<Miss> place_steps(Plan& plan, std::span<const double> earliest) {
+  static Timetable timetable;
+  timetable.clear();
+  const double delay = kSeparation * (size_of(plan) + 1);
+  for (int i = 0; i < size_of(plan); ++i) {
+    PlanStep& step = plan[i];
+    // A literal happens at its own time, and the windows already say what that means for others.
+    if (gop_conn[step.op].is_timed_literal()) {
+      step.time = 0;
+    } else if (const std::optional<Miss> miss = timetable.place(step, i, delay, earliest[i])) {
+      return miss;
+    }
+  }
+  return std::nullopt;
 }
 
 }  // namespace
 
-bool schedule_actions(Plan& plan) {
-  static Timetable timetable;
-  timetable.clear();
-  const double delay = kSeparation * (size_of(plan) + 1);
-  for (PlanStep& step : plan) {
-    // A literal happens at its own time, and the windows already say what that means for others.
-    if (gop_conn[step.op].is_timed_literal()) {
-      step.time = 0;
-    } else if (!timetable.place(step, delay)) {
-      return false;
-    }
+bool schedule_actions(Plan& plan, std::span<const int> goals) {
+  std::vector<double> earliest = starts_after_closings(plan, goals);
+  // Each round takes one adder past one more literal, so the rounds come to an end.
+  while (const std::optional<Miss> miss = place_steps(plan, earliest)) {
+    if (!miss->adder) return false;
+    const int adder = *miss->adder;
+    const std::vector<int>& effects = gop_conn[plan[adder].op].E;
+    const double later = first_start_adding_after(least_conditional(effects), miss->closing.fact, plan[adder].duration,
+                                                  miss->closing.time, earliest[adder]);
+    if (later <= earliest[adder]) return false;
+    earliest[adder] = later;
   }
   std::ranges::stable_sort(plan, {}, &PlanStep::time);
   spread_starts(plan);
-  return dis_gtif.empty() || std::ranges::all_of(plan, is_inside_windows);
+  return dis_gtif.empty() || all_inside_windows(plan);
 }
 
 }  // namespace korvex

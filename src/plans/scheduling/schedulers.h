@@ -14,8 +14,9 @@ void install_timing_hooks();
 
 // The generic model's scheduler. Takes steps with their durations, gives them start times inside
 // their windows and sorts them by those. False when a step misses its window or would outlast the
-// step that holds one of its conditions; the times then mean nothing.
-bool schedule_actions(Plan& plan);
+// step that holds one of its conditions; the times then mean nothing. The `goals` of a whole plan
+// are added after the literals that would take them away.
+bool schedule_actions(Plan& plan, std::span<const int> goals = {});
 
 // Times the steps from `first` on by fact dependencies alone, and gives every step the duration of
 // its first effect. Returns the first step that misses its window, if one does.

@@ -10,6 +10,7 @@
 #include "numfront/effect_timing.h"
 #include "numsearch/heuristic.h"
 #include "pddl/parse_tree.h"
+#include "plans/plan_check.h"
 #include "plans/scheduling/dependencies.h"
 #include "plans/scheduling/use_times.h"
 #include "support/containers.h"
@@ -20,6 +21,7 @@ namespace {
 
 constexpr int kMaxWindows = 600;
 constexpr int kNoWindow = -1;
+constexpr int kNoFact = -1;
 
 std::vector<int> window_by_fact;  // places in `dis_gtif`; ends with the last fact that has one
 
@@ -57,6 +59,54 @@ struct Switch {
   double time = 0;
   bool on = false;
 };
+
+// The first start from `from` on, in one of the intervals, at which a step finds the fact true at
+// the moments when it needs it, and would still after a delay of `margin`.
+std::optional<double> first_start_within(std::span<const Interval> intervals, Moments needed, double duration,
+                                         double from, double margin) {
+  for (const Interval holds : intervals) {
+    const Interval allowed = allowed_starts(holds, needed, duration);
+    const double candidate = std::max(from, on_grid(allowed.start));
+    if (candidate + margin <= allowed.end) return candidate;
+  }
+  return std::nullopt;
+}
+
+// A fact that a step adds at `added` holds from then until the first literal after that takes it away.
+Interval held_after_adding(const TimedFactWindow& window, double added) {
+  const auto closing = std::ranges::find_if(window.intervals, [&](Interval holds) { return holds.end >= added; });
+  return {added, closing == window.intervals.end() ? kEndOfTime : closing->end};
+}
+
+struct WindowSearch {
+  std::optional<double> start;
+  int blocked = kNoFact;  // the fact that a step adds, but too early for this start
+  double blocked_from = 0;
+};
+
+// The windows of the literals come first; a step's add counts only where none of them fits.
+WindowSearch search_windows(int ef, double duration, double from, double margin, std::span<const double> added_at) {
+  // Waiting for one fact's window may carry the start past that of another.
+  for (bool moved = true; moved;) {
+    moved = false;
+    for (const int fact : dis_gef_conn[ef].PC) {
+      const TimedFactWindow* window = window_of(fact);
+      if (!window) continue;
+      const Moments needed = moments_of(ef, Use::Needs, fact);
+      std::optional<double> start = first_start_within(window->intervals, needed, duration, from, margin);
+      const bool added = fact < size_of(added_at) && added_at[fact] != kNotAdded;
+      if (!start && added) {
+        const Interval held = held_after_adding(*window, added_at[fact]);
+        start = first_start_within({&held, 1}, needed, duration, from, margin);
+        if (!start) return {.start = std::nullopt, .blocked = fact, .blocked_from = from};
+      }
+      if (!start) return {};
+      moved = moved || *start > from;
+      from = *start;
+    }
+  }
+  return {.start = from};
+}
 
 // Read off the literals' effects, these cover the negated twins as well.
 std::map<int, std::vector<Switch>> switches_by_fact() {
@@ -149,28 +199,34 @@ Interval dis_find_ef_tif(int ef) {
   return starts;
 }
 
-std::optional<double> first_start_in_windows(int ef, double duration, double from, double margin) {
-  // Waiting for one fact's window may carry the start past that of another.
-  for (bool moved = true; moved;) {
-    moved = false;
-    for (const int fact : dis_gef_conn[ef].PC) {
-      const TimedFactWindow* window = window_of(fact);
-      if (!window) continue;
-      const Moments needed = moments_of(ef, Use::Needs, fact);
-      std::optional<double> start;
-      for (const Interval holds : window->intervals) {
-        const Interval allowed = allowed_starts(holds, needed, duration);
-        const double candidate = std::max(from, on_grid(allowed.start));
-        if (candidate + margin > allowed.end) continue;
-        start = candidate;
-        break;
-      }
-      if (!start) return std::nullopt;
-      moved = moved || *start > from;
-      from = *start;
-    }
-  }
-  return from;
+std::optional<double> first_start_in_windows(int ef, double duration, double from, double margin,
+                                             std::span<const double> added_at) {
+  return search_windows(ef, duration, from, margin, added_at).start;
+}
+
+std::optional<Closing> closing_before_use(int ef, double duration, double from, double margin,
+                                          std::span<const double> added_at) {
+  const WindowSearch search = search_windows(ef, duration, from, margin, added_at);
+  if (search.start || search.blocked == kNoFact) return std::nullopt;
+  const Moments needed = moments_of(ef, Use::Needs, search.blocked);
+  const double last_use = needed == kAtStart ? search.blocked_from : search.blocked_from + duration;
+  const std::vector<Interval>& intervals = window_of(search.blocked)->intervals;
+  const auto after_use = std::ranges::find_if(intervals, [&](Interval holds) { return holds.end > last_use + margin; });
+  if (after_use == intervals.begin()) return std::nullopt;
+  const double closing = std::prev(after_use)->end;
+  if (closing < added_at[search.blocked]) return std::nullopt;
+  return Closing{search.blocked, closing};
+}
+
+std::optional<double> final_closing(int fact) {
+  const TimedFactWindow* window = window_of(fact);
+  if (!window || window->intervals.empty() || window->intervals.back().end >= kEndOfTime) return std::nullopt;
+  return window->intervals.back().end;
+}
+
+double first_start_adding_after(int ef, int fact, double duration, double time, double from) {
+  const double added_after = (moments_of(ef, Use::Adds, fact) & kAtEnd) != 0 ? duration : 0;
+  return std::max(from, on_grid(time + kSeparation - added_after));
 }
 
 Interval find_ef_tif(int ef) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "numsearch/hooks.h"
@@ -30,9 +31,33 @@ void init_timed_initial();
 // The first and the last time at which an effect of the numeric side can start.
 Interval dis_find_ef_tif(int ef);
 
+// When a step of the plan last added each fact, by fact; `kNotAdded` for one that no step adds.
+inline constexpr double kNotAdded = -kEndOfTime;
+
 // The first start from `from` on at which the windows of a numeric-side effect that lasts `duration`
-// are all open, and would still be after a delay of `margin`.
-std::optional<double> first_start_in_windows(int ef, double duration, double from, double margin);
+// are all open, and would still be after a delay of `margin`. Where no window of a fact fits, the
+// fact also holds from the time in `added_at` until a literal takes it away.
+std::optional<double> first_start_in_windows(int ef, double duration, double from, double margin,
+                                             std::span<const double> added_at = {});
+
+// A literal that takes a fact away at `time`.
+struct Closing {
+  int fact = 0;
+  double time = 0;
+};
+
+// Where `first_start_in_windows` finds no start because a fact in `added_at` is added before a literal
+// takes it away again, and the effect would need it after that literal: the last such literal.
+std::optional<Closing> closing_before_use(int ef, double duration, double from, double margin,
+                                          std::span<const double> added_at);
+
+// The time of the literal that takes the fact away for good, if one does. The goal needs such a
+// fact to be added again after it.
+std::optional<double> final_closing(int fact);
+
+// The first start from `from` on at which a numeric-side effect that lasts `duration` adds `fact`
+// after `time`.
+double first_start_adding_after(int ef, int fact, double duration, double time, double from);
 
 // What `dis_find_ef_tif` is for the numeric side, for an effect of the first road.
 Interval find_ef_tif(int ef);
