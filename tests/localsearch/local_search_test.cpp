@@ -102,13 +102,26 @@ TEST(LocalSearch, SolvesGoalByGoal) {
   }
 }
 
-// Each task has a best plan, so the search cannot find as many ever better ones as are asked for.
+// Each task has a best plan, so the search cannot find as many ever better ones as are asked for;
+// with this many restarts, the time runs out first.
 TEST(LocalSearch, OptimisesUntilTheTimeIsUp) {
   for (const Task& task : {strips_canal(), with_metric(durative_canal(), "minimize (total-time)")}) {
-    const Outcome outcome = solve_locally(task, {"-n", "100", "-cputime", "1", "-search_steps", "40"});
+    const Outcome outcome =
+        solve_locally(task, {"-n", "100", "-cputime", "1", "-search_steps", "40", "-restarts", "100000"});
     EXPECT_TRUE(IsSolved(outcome));
     EXPECT_THAT(outcome.out, HasSubstr("Use Stored plan method"));
     EXPECT_THAT(outcome.out, HasSubstr("Max cpu time exceeded"));
+  }
+}
+
+// A series that finds no better plan in the tries that the restarts allow ends the search, long
+// before the time is up.
+TEST(LocalSearch, EndsWhenTheRestartsFindNoBetterPlan) {
+  for (const Task& task : {strips_canal(), with_metric(durative_canal(), "minimize (total-time)")}) {
+    const Outcome outcome = solve_locally(task, {"-n", "2", "-restarts", "1", "-search_steps", "10", "-cputime", "5"});
+    EXPECT_TRUE(IsSolved(outcome));
+    EXPECT_THAT(outcome.out, HasSubstr("found solution of bad quality."));
+    EXPECT_THAT(outcome.out, Not(HasSubstr("Max cpu time exceeded")));
   }
 }
 

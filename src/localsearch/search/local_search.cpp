@@ -62,14 +62,15 @@ class Search {
  public:
   Search(const State& initial, const State& goal, SearchScope scope) : initial_(initial), goal_(goal), scope_(scope) {}
 
-  // Whether it has found as many solutions as are wanted.
+  // Whether it has found as many solutions as are wanted. A series that ends without one ends the
+  // search, so that the restarts bound the tries that follow the last solution.
   bool run() {
     Brel.num_steps = 0;
     srandom(seed);
     prepare_evaluations();
     if (Brel.max_num_tries < 1 || Brel.max_num_flips < 1) return false;
     do {
-      if (!run_series()) continue;
+      if (!run_series()) return false;
       keep_solution();
       if (Brel.max_num_solutions > 0 && Brel.num_solutions >= Brel.max_num_solutions) return true;
     } while (Brel.cost_time_mode != CostTimeMode::AllOne && Brel.num_solutions > 0);
