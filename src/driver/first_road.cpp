@@ -147,7 +147,7 @@ void search_best_first() {
   gtotal_time = cpu_seconds_since_start();
   if (found) report_best_first_plan(store_adapted_temporal_plan_qet(gcmd_line.fct_file_name));
   if (traces_at(1)) output_planner_info();
-  if (cpu_limit_exceeded()) end_run(ExitStatus::Finished, "\n Max cpu time exceeded\n\n");
+  end_if_out_of_cpu_time("\n Max cpu time exceeded\n\n");
 }
 
 // The options choose the search only where there is an action graph.

@@ -31,9 +31,7 @@ constexpr int kStoredStartPeriod = 3;
 constexpr int kNotStuck = -1000;
 constexpr float kLeastImprovement = 0.001F;
 
-void end_if_out_of_time() {
-  if (cpu_limit_exceeded()) end_run(ExitStatus::Finished, "\n\nMax cpu time exceeded\n\n");
-}
+void end_if_out_of_time() { end_if_out_of_cpu_time("\n\nMax cpu time exceeded\n\n"); }
 
 // Whether a consistent plan, as measured, is not good enough to be the next solution.
 bool is_no_better() {
