@@ -36,7 +36,7 @@ Value read(const char* word, float& target) {
   errno = 0;
   const float number = std::strtof(word, &end);
   if (end == word) return Value::Ignored;
-  if (errno == ERANGE && std::isinf(number)) return Value::OutOfRange;
+  if (!std::isfinite(number)) return Value::OutOfRange;  // an overflow, or "inf" or "nan" as written
   target = number;
   return Value::Taken;
 }

@@ -151,7 +151,7 @@ void search_best_first() {
     report_no_plan();
   }
   if (traces_at(1)) output_planner_info();
-  if (cpu_limit_exceeded()) end_run(ExitStatus::Finished, "\n Max cpu time exceeded\n\n");
+  end_if_out_of_cpu_time("\n Max cpu time exceeded\n\n");
 }
 
 // The options choose the search only where there is an action graph.

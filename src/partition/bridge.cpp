@@ -22,7 +22,6 @@ namespace korvex {
 namespace {
 
 constexpr int kNoPlan = -1;
-constexpr double kLongestCpuLimit = 1e9;
 constexpr int kShortDistance = 25;  // steps of a relaxed plan
 constexpr int kShortClimb = 200;    // evaluations
 
@@ -65,26 +64,13 @@ std::optional<dis_State> dis_recv_sol_state(Message& message) {
   return state;
 }
 
-// One second more than is left, so that a child which the system stops has overdrawn the account.
-std::optional<long> child_cpu_limit() {
-  if (Brel.max_cputime <= 0) return std::nullopt;
-  return static_cast<long>(std::min<double>(Brel.max_cputime - Brel.child_cpu_time + 1, kLongestCpuLimit));
-}
-
-[[noreturn]] void end_out_of_time() { end_run(ExitStatus::Finished, "Max cpu time exceeded\n"); }
-
-void account_for(const ChildEnd& child) {
-  Brel.child_cpu_time = static_cast<float>(Brel.child_cpu_time + child.cpu_seconds);
-  if (Brel.max_cputime > 0 && Brel.child_cpu_time > Brel.max_cputime) end_out_of_time();
-}
-
 // Many subproblems are dead ends or a few steps long, and a process costs more than a few hundred
 // evaluations. A climb that succeeds on a small budget has found just what it would find on a larger
 // one, and leaves no trace in the tables, so these need no child. Nothing when one is needed.
 std::optional<bool> settle_on_the_spot() {
   // The other searches do not start from the value that is computed here.
   if (bridge_option != BridgeOption::HillClimbingFirst || model_hooks.evaluate_combine_qet) return std::nullopt;
-  if (cpu_limit_exceeded()) end_out_of_time();
+  end_if_out_of_cpu_time();
   dis_gplan_ops.clear();
   if (Brel.derived_predicates) DP_fixpoint_state(dis_ginitial_state);
   const int distance = dis_get_1P(dis_ginitial_state);
@@ -99,13 +85,10 @@ std::optional<bool> settle_on_the_spot() {
 bool search_in_child(const std::function<bool()>& search) {
   dis_gplan_ops.clear();
   dis_prepare_search();
-  ChildResult child = run_in_child(
-      [&](Message& reply) {
-        dorsk_send_plan_actions(reply, search());
-        dis_send_sol_state(reply);
-      },
-      child_cpu_limit());
-  account_for(child.end);
+  ChildResult child = run_in_child([&](Message& reply) {
+    dorsk_send_plan_actions(reply, search());
+    dis_send_sol_state(reply);
+  });
   if (!child.reply) return false;
 
   std::optional<std::vector<int>> ops = dorsk_recv_plan_actions(*child.reply);

@@ -18,7 +18,7 @@ inline BridgeOption bridge_option = BridgeOption::HillClimbingFirst;
 // Searches from `dis_ginitial_state` to the current goals. On success the plan is in
 // `dis_gplan_ops` (empty when the goals already held) and its end state in `dis_dorsk_sol`. On
 // failure, which includes a child that died, the plan is empty and `dis_dorsk_sol` is unchanged.
-// Ends the run once the children together have used up `-cputime`.
+// Ends the run once it has used up `-cputime`.
 bool dis_dorsk_bridge();
 
 // The same around any numeric search: `search` runs in the child and says whether it succeeded.

@@ -68,8 +68,8 @@ Channel message_channel(const PlanWriter& writer) {
 
 std::string header(const PlanWriter& writer, const CheckedPlan& plan, double seconds) {
   const Verdict& verdict = plan.verdict;
-  std::string text = formatted("\n; Time %.2f\n; ParsingTime %.2f\n; NrActions %d\n; MakeSpan",
-                               seconds + Brel.child_cpu_time, parsing_seconds(), size_of(plan.steps));
+  std::string text = formatted("\n; Time %.2f\n; ParsingTime %.2f\n; NrActions %d\n; MakeSpan", seconds,
+                               parsing_seconds(), size_of(plan.steps));
   if (writer.shows_makespan) text += formatted(" %.0f", std::trunc(verdict.makespan));
   text += "\n; MetricValue";
   if (writer.shows_metric && (verdict.metric || gstated.durative)) {

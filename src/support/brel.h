@@ -51,8 +51,7 @@ struct RunRecord {
   bool try_bestfirst = true;
 
   // Limits and output.
-  float max_cputime = -1;    // seconds; 0 or less for none
-  float child_cpu_time = 0;  // seconds used by the finished numeric sub-searches
+  float max_cputime = -1;  // seconds; 0 or less for none
   bool verbose = true;
   int info_search = 0;  // how much the searches trace, at most 5
   bool noout = false;

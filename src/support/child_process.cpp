@@ -6,10 +6,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <utility>
 
+#include "support/cpu_clock.h"
 #include "support/fatal.h"
 
 namespace korvex {
@@ -27,9 +29,11 @@ void limit_cpu_time(long limit) {
 pid_t fork_child() {
   std::fflush(nullptr);  // or the child would write the parent's pending output once more
   const pid_t parent = getpid();
+  const float run_seconds = cpu_seconds_since_start();
   const pid_t child = fork();
   if (child < 0) fail("fork failed\n");
   if (child == 0) {
+    continue_run_clock_in_child(run_seconds);
     prctl(PR_SET_PDEATHSIG, SIGKILL);
     if (getppid() != parent) end_run(ExitStatus::Error);  // it died before the request was made
   }
@@ -49,6 +53,8 @@ ChildEnd reap_child(pid_t child) {
 }
 
 ChildResult run_in_child(const std::function<void(Message& reply)>& work, std::optional<long> cpu_limit) {
+  end_if_out_of_cpu_time();
+  if (const std::optional<long> left = child_cpu_limit()) cpu_limit = std::min(cpu_limit.value_or(*left), *left);
   int ends[2];
   if (pipe(ends) != 0) fail("pipe can't be created\n");
   const auto [read_end, write_end] = ends;
@@ -67,6 +73,7 @@ ChildResult run_in_child(const std::function<void(Message& reply)>& work, std::o
   const bool received = reply.receive(read_end);
   close(read_end);
   ChildResult result = {std::nullopt, reap_child(child)};
+  end_if_out_of_cpu_time();
   if (received && result.end.exit_status == 0) result.reply = std::move(reply);
   return result;
 }

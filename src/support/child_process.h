@@ -21,8 +21,10 @@ struct ChildResult {
   ChildEnd end;
 };
 
-// Runs `work` in a child, which the system stops after `cpu_limit` seconds, and waits for its end.
-// A child that ends the run from inside `work` sends nothing, so test that the reply is intact.
+// Runs `work` in a child, which the system stops after `cpu_limit` seconds or what is left of
+// `-cputime`, whichever is less, and waits for its end. Ends the run, before or after the child, once
+// `-cputime` is used up. A child that ends the run from inside `work` sends nothing, so test that the
+// reply is intact.
 ChildResult run_in_child(const std::function<void(Message& reply)>& work, std::optional<long> cpu_limit = {});
 
 // Flushes all streams and forks; gives 0 in the child. Ends the run when the system refuses.

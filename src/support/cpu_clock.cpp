@@ -2,6 +2,7 @@
 
 #include <sys/times.h>
 
+#include <algorithm>
 #include <optional>
 
 #include "support/brel.h"
@@ -11,7 +12,11 @@
 namespace korvex {
 namespace {
 
+constexpr double kLongestChildCpuLimit = 1e9;
+
 std::optional<ProcessTime> last_phase_end;
+float seconds_before_fork = 0;  // the run's, when this process was forked
+bool is_child = false;
 
 }  // namespace
 
@@ -21,7 +26,32 @@ ProcessTime process_time() {
   return {now.tms_utime + now.tms_stime};
 }
 
-bool cpu_limit_exceeded() { return Brel.max_cputime > 0 && cpu_seconds_since_start() > Brel.max_cputime; }
+float cpu_seconds_since_start() {
+  tms now = {};
+  times(&now);
+  const ProcessTime with_reaped_children = {now.tms_utime + now.tms_stime + now.tms_cutime + now.tms_cstime};
+  return seconds_before_fork + DeltaTime(glob_start_time, with_reaped_children);
+}
+
+// The counts of times() start from nothing in a child.
+void continue_run_clock_in_child(float run_seconds) {
+  seconds_before_fork = run_seconds;
+  glob_start_time = {};
+  last_phase_end.reset();
+  is_child = true;
+}
+
+void end_if_out_of_cpu_time(const char* message) {
+  if (Brel.max_cputime <= 0 || cpu_seconds_since_start() <= Brel.max_cputime) return;
+  if (is_child) end_run(ExitStatus::Finished);
+  end_run(ExitStatus::Finished, "%s", message);
+}
+
+std::optional<long> child_cpu_limit() {
+  if (Brel.max_cputime <= 0) return std::nullopt;
+  const double left = Brel.max_cputime - cpu_seconds_since_start();
+  return static_cast<long>(std::clamp(left + 1, 1.0, kLongestChildCpuLimit));
+}
 
 void close_phase(float& timer) {
   const ProcessTime now = process_time();

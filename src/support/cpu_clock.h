@@ -1,6 +1,9 @@
-// The process's own CPU time, which all limits, phase timers and plan headers count in.
-// The time of finished children is kept apart, in `Brel.child_cpu_time`.
+// CPU time. The run's time, which `-cputime` bounds and plan headers show, is that of the main
+// process and of every sub-search child: a child carries on from the run's time when it was forked,
+// and the parent counts a child's time once it has reaped it. Phase timers count the own process only.
 #pragma once
+
+#include <optional>
 
 namespace korvex {
 
@@ -16,10 +19,21 @@ inline float DeltaTime(ProcessTime start, ProcessTime end) { return static_cast<
 // Taken once, after the options are read.
 inline ProcessTime glob_start_time;
 
-inline float cpu_seconds_since_start() { return DeltaTime(glob_start_time, process_time()); }
+// The run's CPU seconds: this process's since the start, those of the children it has reaped, and
+// in a child, the run's up to the fork.
+float cpu_seconds_since_start();
 
-// Whether this process has used up the time that `-cputime` allows.
-bool cpu_limit_exceeded();
+// Called in a child as soon as it is forked, with the parent's `cpu_seconds_since_start()`.
+void continue_run_clock_in_child(float run_seconds);
+
+// Once the run has used up what `-cputime` allows, ends it with `message` and `ExitStatus::Finished`.
+// A child ends without a word: its parent, once it has reaped it, finds the time used up and ends
+// the run.
+void end_if_out_of_cpu_time(const char* message = "Max cpu time exceeded\n");
+
+// The system's CPU limit for a child, if `-cputime` sets one: what the run has left, and one second
+// more, so that a child which the system stops has used up the run's time.
+std::optional<long> child_cpu_limit();
 
 // Adds the time since the last phase ended, or since the start, to `timer`.
 void close_phase(float& timer);

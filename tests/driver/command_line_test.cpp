@@ -22,6 +22,9 @@ TEST(CommandLine, BadUseEndsWithAMessageAndStatusOne) {
       {{"-o", "d", "-f", "p", "-L", "-2147483649"}, "Value out of range: -L -2147483649"},
       {{"-o", "d", "-f", "p", "-cputime", "1e39"}, "Value out of range: -cputime 1e39"},
       {{"-o", "d", "-f", "p", "-noise", "3e7"}, "Value out of range: -noise 3e7"},
+      {{"-o", "d", "-f", "p", "-cputime", "nan"}, "Value out of range: -cputime nan"},
+      {{"-o", "d", "-f", "p", "-T", "-inf"}, "Value out of range: -T -inf"},
+      {{"-o", "d", "-f", "p", "-wcost", "infinity"}, "Value out of range: -wcost infinity"},
   };
   for (const auto& [arguments, message] : cases) EXPECT_TRUE(EndsWithoutPlan(Workspace().run(arguments), 1, message));
 }

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -142,9 +143,13 @@ Outcome Workspace::execute(const char* program, const Words& arguments, Output o
     _exit(127);
   }
   int status = 0;
-  waitpid(child, &status, 0);
+  rusage usage = {};
+  wait4(child, &status, 0, &usage);
   Outcome outcome;
   outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  for (const timeval& time : {usage.ru_utime, usage.ru_stime}) {
+    outcome.cpu_seconds += static_cast<double>(time.tv_sec) + 1e-6 * static_cast<double>(time.tv_usec);
+  }
   if (output == Output::File) outcome.out = read("stdout.txt").value_or("");
   outcome.err = read("stderr.txt").value_or("");
   return outcome;

@@ -36,7 +36,8 @@ Task with_problem(const Task& task, std::string_view from, std::string_view to);
 Task respelt(const Task& task, unsigned seed);
 
 struct Outcome {
-  int status = 0;  // the exit status, or 128 plus the signal that ended the program
+  int status = 0;          // the exit status, or 128 plus the signal that ended the program
+  double cpu_seconds = 0;  // the program's, with those of the children that it reaped
   std::string out;
   std::string err;
   std::optional<std::string> plan;

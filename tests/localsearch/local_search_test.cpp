@@ -102,13 +102,50 @@ TEST(LocalSearch, SolvesGoalByGoal) {
   }
 }
 
-// Each task has a best plan, so the search cannot find as many ever better ones as are asked for.
+// Each task has a best plan, so the search cannot find as many ever better ones as are asked for;
+// with this many restarts, the time runs out first.
 TEST(LocalSearch, OptimisesUntilTheTimeIsUp) {
   for (const Task& task : {strips_canal(), with_metric(durative_canal(), "minimize (total-time)")}) {
-    const Outcome outcome = solve_locally(task, {"-n", "100", "-cputime", "1", "-search_steps", "40"});
+    const Outcome outcome =
+        solve_locally(task, {"-n", "100", "-cputime", "1", "-search_steps", "40", "-restarts", "100000"});
     EXPECT_TRUE(IsSolved(outcome));
     EXPECT_THAT(outcome.out, HasSubstr("Use Stored plan method"));
     EXPECT_THAT(outcome.out, HasSubstr("Max cpu time exceeded"));
+  }
+}
+
+// A series that finds no better plan in the tries that the restarts allow ends the search, long
+// before the time is up.
+TEST(LocalSearch, EndsWhenTheRestartsFindNoBetterPlan) {
+  for (const Task& task : {strips_canal(), with_metric(durative_canal(), "minimize (total-time)")}) {
+    const Outcome outcome = solve_locally(task, {"-n", "2", "-restarts", "1", "-search_steps", "10", "-cputime", "5"});
+    EXPECT_TRUE(IsSolved(outcome));
+    EXPECT_THAT(outcome.out, HasSubstr("found solution of bad quality."));
+    EXPECT_THAT(outcome.out, Not(HasSubstr("Max cpu time exceeded")));
+  }
+}
+
+// Two hands hold any two keys, but never four, so every subproblem after the second searches in vain.
+// Each of them runs in a child that carries on the run's time, and the first to use it up ends the run.
+TEST(LocalSearch, GoalByGoalEndsOnceItsSubproblemsHaveUsedUpTheTime) {
+  const Task keys = {R"((define (domain keys) (:requirements :typing) (:types key)
+    (:predicates (on-hook ?k - key) (holding ?k - key) (in-left ?k - key) (in-right ?k - key) (left-free) (right-free))
+    (:action take-it-into-the-left-hand :parameters (?k - key) :precondition (and (on-hook ?k) (left-free))
+      :effect (and (in-left ?k) (holding ?k) (not (on-hook ?k)) (not (left-free))))
+    (:action take-it-into-the-right-hand :parameters (?k - key) :precondition (and (on-hook ?k) (right-free))
+      :effect (and (in-right ?k) (holding ?k) (not (on-hook ?k)) (not (right-free))))
+    (:action hang-it-back-from-the-left-hand :parameters (?k - key) :precondition (in-left ?k)
+      :effect (and (on-hook ?k) (left-free) (not (in-left ?k)) (not (holding ?k))))
+    (:action hang-it-back-from-the-right-hand :parameters (?k - key) :precondition (in-right ?k)
+      :effect (and (on-hook ?k) (right-free) (not (in-right ?k)) (not (holding ?k))))))",
+                     R"((define (problem four) (:domain keys) (:objects red green blue white - key)
+    (:init (on-hook red) (on-hook green) (on-hook blue) (on-hook white) (left-free) (right-free))
+    (:goal (and (holding red) (holding green) (holding blue) (holding white)))))"};
+  for (const char* variant : {"-esp", "-stoesp"}) {
+    const Outcome outcome = solve_locally(keys, {variant, "-cputime", "1"});
+    EXPECT_TRUE(EndsWithoutPlan(outcome, 0, "Max cpu time exceeded")) << variant;
+    EXPECT_EQ(outcome.out.find("Max cpu time exceeded"), outcome.out.rfind("Max cpu time exceeded")) << variant;
+    EXPECT_LT(outcome.cpu_seconds, 1.5) << variant;  // the second, and a little more before it is seen
   }
 }
 

@@ -302,6 +302,18 @@ TEST(OutsidePlanner, EveryFaultEndsWithAMessageAndNoSocketFile) {
   EXPECT_EQ(workspace.read("espIPC"), "not a socket");
 }
 
+// Once the stop request is sent every subproblem has its result, whatever the planner then does.
+TEST(OutsidePlanner, OneThatDoesNotEndAfterTheStopRequestIsKilledAndTheRunFinishes) {
+  const Workspace workspace(task_of(kShortTrip));
+  const auto start = std::chrono::steady_clock::now();
+  const Outcome outcome =
+      ask_outside_planner(workspace, "hangs after the stop request", KORVEX_STAND_IN, {"-cputime", "5"});
+  const std::chrono::duration<double> taken = std::chrono::steady_clock::now() - start;
+  EXPECT_TRUE(EndsWithoutPlan(outcome, 0, "total subproblems = 2"));
+  EXPECT_LE(taken.count(), 4);
+  EXPECT_TRUE(PlannerEnds(workspace));
+}
+
 // Waiting takes no CPU time, so -cputime alone would never end the wait for a planner that has
 // fallen silent: the wait has its own limit, the time left.
 TEST(OutsidePlanner, OneThatFallsSilentOrEndsIsStoppedWithinTheTimeLeft) {

@@ -104,4 +104,5 @@ int main(int argc, char**) {
     receive_state("start");
     reply(receive_state("goal"));
   }
+  misbehave_at("after the stop request");
 }

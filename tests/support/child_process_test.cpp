@@ -5,6 +5,7 @@
 
 #include <numeric>
 
+#include "support/cpu_clock.h"
 #include "support/fatal.h"
 
 namespace korvex {
@@ -36,6 +37,25 @@ TEST(ChildProcess, ShortOrAbsurdReplyIsSpoiled) {
   ChildResult absurd = run_in_child([](Message& reply) { reply.put(1 << 30); });
   EXPECT_TRUE(absurd.reply->get_list().empty());
   EXPECT_FALSE(absurd.reply->intact());
+}
+
+void spin_for_cpu_seconds(float seconds) {
+  for (const float end = cpu_seconds_since_start() + seconds; cpu_seconds_since_start() < end;) {
+  }
+}
+
+// A child carries on from the run's time at the fork, and the parent takes the child's time back.
+TEST(ChildProcess, TheRunClockGoesOnInTheChildAndCountsItsTime) {
+  spin_for_cpu_seconds(0.3F);
+  const float at_fork = cpu_seconds_since_start();
+  ChildResult result = run_in_child([](Message& reply) {
+    spin_for_cpu_seconds(0.3F);
+    reply.put(cpu_seconds_since_start());
+  });
+  ASSERT_TRUE(result.reply);
+  const float in_child = result.reply->get<float>();
+  EXPECT_GE(in_child, at_fork + 0.3F);
+  EXPECT_GE(cpu_seconds_since_start(), in_child);
 }
 
 TEST(ChildProcess, CpuLimitStopsTheChildAndItsTimeIsCounted) {

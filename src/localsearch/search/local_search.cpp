@@ -31,9 +31,7 @@ constexpr int kStoredStartPeriod = 3;
 constexpr int kNotStuck = -1000;
 constexpr float kLeastImprovement = 0.001F;
 
-void end_if_out_of_time() {
-  if (cpu_limit_exceeded()) end_run(ExitStatus::Finished, "\n\nMax cpu time exceeded\n\n");
-}
+void end_if_out_of_time() { end_if_out_of_cpu_time("\n\nMax cpu time exceeded\n\n"); }
 
 // Whether a consistent plan, as measured, is not good enough to be the next solution.
 bool is_no_better() {
@@ -62,14 +60,15 @@ class Search {
  public:
   Search(const State& initial, const State& goal, SearchScope scope) : initial_(initial), goal_(goal), scope_(scope) {}
 
-  // Whether it has found as many solutions as are wanted.
+  // Whether it has found as many solutions as are wanted. A series that ends without one ends the
+  // search, so that the restarts bound the tries that follow the last solution.
   bool run() {
     Brel.num_steps = 0;
     srandom(seed);
     prepare_evaluations();
     if (Brel.max_num_tries < 1 || Brel.max_num_flips < 1) return false;
     do {
-      if (!run_series()) continue;
+      if (!run_series()) return false;
       keep_solution();
       if (Brel.max_num_solutions > 0 && Brel.num_solutions >= Brel.max_num_solutions) return true;
     } while (Brel.cost_time_mode != CostTimeMode::AllOne && Brel.num_solutions > 0);

@@ -5,7 +5,8 @@
 // could repair it (neighbourhood.h), evaluates them (estimates/) and applies one of the best, with some
 // noise (repairs.h). A *try* is a bounded number of steps from a start plan (start_plans.h). A *series*
 // is a bounded number of ever longer tries, and ends at a solution. While more solutions are wanted,
-// another series follows, in which a consistent plan that is no better is broken up (removal_moves.h).
+// another series follows one that has found a solution, and in it a consistent plan that is no better
+// is broken up (removal_moves.h).
 #pragma once
 
 #include "frontend/state.h"

@@ -1,5 +1,5 @@
 // The bridge to the local search. It runs in a child process, so that each subproblem starts with an
-// untouched action graph and untouched weights. Its time does not count against `-cputime`.
+// untouched action graph and untouched weights.
 #pragma once
 
 #include "partition/whole_task.h"

@@ -45,8 +45,12 @@ constexpr int kRequest = 1;
 constexpr int kStop = -1;
 
 // The longest that the planner may give no sign of life: not connect, not take what is sent, not
-// answer, not end after the stop request. Under -cputime the time left is the limit, if it is less.
+// answer. Under -cputime the time left is the limit, if it is less.
 constexpr double kLongestSilence = 60;
+
+// After the stop request the run has its result, and the planner only this long to write a plan of
+// its own before it is killed.
+constexpr int kMillisecondsToEndAfterStop = 2000;
 
 // A planner that ends closes the connection a moment before its end can be seen.
 constexpr int kMillisecondsToSeeTheEnd = 1000;
@@ -263,10 +267,11 @@ int call_Tarq_service(const State& start, const State& goal, State& end_state) {
 
 void calloff_Tarq_service() { send_item(kStop); }
 
-// The planner may have a plan to write after the stop request, so it is given time to end.
 void shutdownServer() {
   close(msgsock);
-  if (await(-1, 0, "end after the stop request") == Awaited::PlannerEnded) reap_child(std::exchange(planner, 0));
+  pollfd end = {.fd = planner_end, .events = POLLIN, .revents = 0};
+  if (poll(&end, 1, kMillisecondsToEndAfterStop) <= 0) kill(planner, SIGKILL);
+  reap_child(std::exchange(planner, 0));
   close(planner_end);
 }
 

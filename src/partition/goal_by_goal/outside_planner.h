@@ -27,7 +27,8 @@ int call_Tarq_service(const State& start, const State& goal, State& end_state);
 // Sends the stop request.
 void calloff_Tarq_service();
 
-// Closes the connection and gives the planner the same time to end, for any plan it has to write.
+// Closes the connection and gives the planner a moment to end, for any plan it has to write, before
+// it is killed. Either way the run goes on as one that has finished.
 void shutdownServer();
 
 }  // namespace korvex

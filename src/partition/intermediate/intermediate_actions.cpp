@@ -57,7 +57,7 @@ class ImaAnalysis {
 
   // The exclusions once `adder` is the only achiever of `fact`, if the goals stay in reach then.
   std::optional<BitRow> try_adder(int fact, int adder, BitRow excluded) const {
-    if (cpu_limit_exceeded()) end_run(ExitStatus::Finished, "Max cpu time exceeded\n");
+    end_if_out_of_cpu_time();
     if (hinders_committed_user(adder, fact)) return std::nullopt;
     for (const int rival : gft_conn[fact].add_by) {
       if (rival != adder) set_bit(excluded, rival);

@@ -174,7 +174,7 @@ class Partitioning {
   // sweep. Two conflicts can take turns for ever, so the rounds are bounded.
   void sweep_and_weigh() {
     for (int round = 0; objvalue() > 0; ++round) {
-      if (cpu_limit_exceeded()) end_run(ExitStatus::Finished, "Max cpu time exceeded\n");
+      end_if_out_of_cpu_time();
       if (round == kSweepRounds) {
         std::printf("Get stuck in %d rounds of sweeps\n", kSweepRounds);
         give_up();
