@@ -24,10 +24,11 @@ constexpr bool supplies_itself(const OwnUse& use) {
   return use.needed != 0 && (use.needed & kAtStart) == 0 && (use.added & kAtStart) != 0 && use.may_delete == 0;
 }
 
-// Needed throughout and taken away by the start itself: the action can never run. A fact needed
-// only at the end may still be given back by another action in the meantime.
+// Needed after the start and taken away by the start itself: as one step the action can never run.
+// Only another action running inside this one could give the fact back, and plans are searched as
+// sequences of steps.
 constexpr bool undoes_itself(const OwnUse& use) {
-  return (use.needed & kOverAll) != 0 && (use.deleted & kAtStart) != 0 && (use.may_add & kAtStart) == 0;
+  return (use.needed & (kOverAll | kAtEnd)) != 0 && (use.deleted & kAtStart) != 0 && (use.may_add & kAtStart) == 0;
 }
 
 // Made true by the start and false by the end, which overrides it. Where other steps need such a

@@ -103,16 +103,17 @@ TEST(GroundTask, GivesADisjunctiveGoalOneNamelessActionForEachDisjunct) {
 
 TEST(GroundTask, KeepsDurationsAndTheMomentsThatTheGraphLeavesOut) {
   ground_numeric(task_of(R"((:requirements :durative-actions :fluents) (:constants home)
-      (:predicates (lit) (free) (done)) (:functions (way ?x ?y) (load))
-      (:durative-action burn :parameters () :duration (= ?duration 5) :condition (and (at start (free)) (at end (free)))
+      (:predicates (lit) (free) (fuel) (done)) (:functions (way ?x ?y) (load))
+      (:durative-action burn :parameters () :duration (= ?duration 5)
+        :condition (and (at start (free)) (at start (fuel)) (at end (fuel)))
         :effect (and (at start (lit)) (at end (not (lit))) (at start (not (free))) (at end (free))))
       (:durative-action walk :parameters (?x) :duration (= ?duration (way home ?x)) :condition (over all (lit))
         :effect (and (at end (done)) (at end (increase (load) 1))))
       (:durative-action crawl :parameters (?x) :duration (= ?duration (* 2 (way home ?x))) :condition (at start (free))
-        :effect (at end (done)))
+        :effect (and (at end (done)) (at end (not (fuel)))))
       (:durative-action rest :parameters () :duration (= ?duration (+ 1 (load))) :condition (at start (free))
         :effect (at end (done))))",
-                         "(:objects a) (:init (free) (= (way home a) 3) (= (load) 0)) (:goal (done))"));
+                         "(:objects a) (:init (free) (fuel) (= (way home a) 3) (= (load) 0)) (:goal (done))"));
   EXPECT_EQ(first_effect_of("BURN").duration, 5);
   EXPECT_EQ(first_effect_of("WALK A").duration, 3);
   EXPECT_EQ(first_effect_of("CRAWL A").duration, 6);
@@ -123,7 +124,8 @@ TEST(GroundTask, KeepsDurationsAndTheMomentsThatTheGraphLeavesOut) {
     return moments_of(gop_conn[op_named(op)].E[0], use, item);
   };
   EXPECT_THAT(first_effect_of("BURN").D, IsEmpty());
-  EXPECT_EQ(moments("BURN", Use::Needs, fact_named("(FREE)")), kAtStart | kAtEnd);
+  EXPECT_EQ(moments("BURN", Use::Needs, fact_named("(FREE)")), kAtStart);
+  EXPECT_EQ(moments("BURN", Use::Needs, fact_named("(FUEL)")), kAtStart | kAtEnd);
   EXPECT_EQ(moments("BURN", Use::Adds, fact_named("(FREE)")), kAtEnd);
   EXPECT_EQ(moments("BURN", Use::Adds, fact_named("(LIT)")), kAtStart);
   EXPECT_EQ(moments("BURN", Use::Deletes, fact_named("(LIT)")), kAtEnd);

@@ -128,8 +128,7 @@ int first_missing_atom(const ReachedAction& action, bool self_support) {
 
 bool undoes_itself(const ReachedAction& action) {
   return std::ranges::any_of(action.preconds->facts, [&](const TimedFact& precondition) {
-    return (precondition.when & kOverAll) != 0 &&
-           undoes_itself(own_use(action, instantiated(precondition.fact, action.inst_table), precondition.when));
+    return undoes_itself(own_use(action, instantiated(precondition.fact, action.inst_table), precondition.when));
   });
 }
 
