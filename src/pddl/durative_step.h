@@ -18,10 +18,12 @@ struct OwnUse {
   Moments may_delete = 0;  // by any effect
 };
 
-// Needed only after the start, given by the start and never taken away again: it holds whatever
-// the state before the step, so the step does not ask for it.
+// Needed only after the start and given by the start, which does not also take it away: it holds
+// whatever the state before the step, so the step does not ask for it. A delete at the end comes
+// after the last check, as in the lock that an action claims at its start and frees at its end.
 constexpr bool supplies_itself(const OwnUse& use) {
-  return use.needed != 0 && (use.needed & kAtStart) == 0 && (use.added & kAtStart) != 0 && use.may_delete == 0;
+  return use.needed != 0 && (use.needed & kAtStart) == 0 && (use.added & kAtStart) != 0 &&
+         (use.may_delete & kAtStart) == 0;
 }
 
 // Needed after the start and taken away by the start itself: as one step the action can never run.

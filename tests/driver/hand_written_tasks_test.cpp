@@ -82,6 +82,18 @@ const Task kClaimedAtStart = {R"(
     :condition (at end (p)) :effect (and (at start (p)) (at end (q))))))",
                               "(define (problem atend1) (:domain atend) (:init) (:goal (q)))"};
 
+// The commonest idiom: a machine is claimed at the start of a job, needed throughout, and freed at
+// its end, after the last check.
+const Task kLockedThroughout = {R"(
+  (define (domain lock) (:requirements :strips :typing :durative-actions) (:types machine job)
+   (:predicates (free ?m - machine) (busy ?m - machine) (done ?j - job))
+   (:durative-action work :parameters (?m - machine ?j - job) :duration (= ?duration 3)
+    :condition (and (at start (free ?m)) (over all (busy ?m)))
+    :effect (and (at start (busy ?m)) (at start (not (free ?m)))
+                 (at end (not (busy ?m))) (at end (free ?m)) (at end (done ?j))))))",
+                                "(define (problem lock1) (:domain lock) (:objects m - machine a b - job) "
+                                "(:init (free m)) (:goal (and (done a) (done b))))"};
+
 // The quick way to q takes away at its start what it needs throughout.
 const Task kUndoneAtStart = {R"(
   (define (domain undo) (:requirements :strips :durative-actions) (:predicates (p) (q) (r))
@@ -134,25 +146,27 @@ const Task kFreedAtEndFirstRoad = {
 const Words kFirstRoadBestFirst = {"-onlybestfirst"};
 constexpr const char* kBestFirstPlan = "plan_bestfirst_problem.pddl.SOL";
 
-INSTANTIATE_TEST_SUITE_P(DurativeSelfSupport, HandWrittenTask,
-                         ::testing::Values(HandWritten{"AtEndConditionClaimedAtStart", kClaimedAtStart},
-                                           HandWritten{"OverAllConditionClaimedAtStart",
-                                                       with_domain(kClaimedAtStart, "(at end (p))", "(over all (p))")},
-                                           HandWritten{"OverAllConditionUndoneAtStart", kUndoneAtStart},
-                                           HandWritten{"AtEndConditionUndoneAtStart",
-                                                       with_domain(kUndoneAtStart, "(over all (p))", "(at end (p))")},
-                                           HandWritten{"AtEndDeleteOverridesAtStartAdd", kHeldUntilEnd},
-                                           HandWritten{"FirstRoadAtEndConditionClaimedAtStart",
-                                                       kClaimedAtStartFirstRoad, kFirstRoadBestFirst, kBestFirstPlan},
-                                           HandWritten{"FirstRoadOverAllConditionClaimedAtStart",
-                                                       with_domain(kClaimedAtStartFirstRoad, "(at end (p ?x))",
-                                                                   "(over all (p ?x))"),
-                                                       kFirstRoadBestFirst, kBestFirstPlan},
-                                           HandWritten{"FirstRoadOverAllConditionUndoneAtStart",
-                                                       kUndoneAtStartFirstRoad, kFirstRoadBestFirst, kBestFirstPlan},
-                                           HandWritten{"FirstRoadAtEndAddOverridesAtStartDelete", kFreedAtEndFirstRoad,
-                                                       kFirstRoadBestFirst, kBestFirstPlan}),
-                         case_name);
+INSTANTIATE_TEST_SUITE_P(
+    DurativeSelfSupport, HandWrittenTask,
+    ::testing::Values(
+        HandWritten{"AtEndConditionClaimedAtStart", kClaimedAtStart},
+        HandWritten{"OverAllConditionClaimedAtStart", with_domain(kClaimedAtStart, "(at end (p))", "(over all (p))")},
+        HandWritten{"OverAllConditionUndoneAtStart", kUndoneAtStart},
+        HandWritten{"LockClaimedAtStartFreedAtEnd", kLockedThroughout},
+        HandWritten{"LockNeededAtEndFreedAtEnd",
+                    with_domain(kLockedThroughout, "(over all (busy ?m))", "(at end (busy ?m))")},
+        HandWritten{"AtEndConditionUndoneAtStart", with_domain(kUndoneAtStart, "(over all (p))", "(at end (p))")},
+        HandWritten{"AtEndDeleteOverridesAtStartAdd", kHeldUntilEnd},
+        HandWritten{"FirstRoadAtEndConditionClaimedAtStart", kClaimedAtStartFirstRoad, kFirstRoadBestFirst,
+                    kBestFirstPlan},
+        HandWritten{"FirstRoadOverAllConditionClaimedAtStart",
+                    with_domain(kClaimedAtStartFirstRoad, "(at end (p ?x))", "(over all (p ?x))"), kFirstRoadBestFirst,
+                    kBestFirstPlan},
+        HandWritten{"FirstRoadOverAllConditionUndoneAtStart", kUndoneAtStartFirstRoad, kFirstRoadBestFirst,
+                    kBestFirstPlan},
+        HandWritten{"FirstRoadAtEndAddOverridesAtStartDelete", kFreedAtEndFirstRoad, kFirstRoadBestFirst,
+                    kBestFirstPlan}),
+    case_name);
 
 // Hard constraints. An `always` holds in every state on the way, so a plan must pick its order by
 // it; a `sometime-before` is kept best where its first condition never holds.
