@@ -29,7 +29,7 @@ void continue_run_clock_in_child(float run_seconds);
 // Once the run has used up what `-cputime` allows, ends it with `message` and `ExitStatus::Finished`.
 // A child ends without a word: its parent, once it has reaped it, finds the time used up and ends
 // the run.
-void end_if_out_of_cpu_time(const char* message = "Max cpu time exceeded\n");
+void end_if_out_of_cpu_time(const char* message = "\nMax cpu time exceeded\n");
 
 // The system's CPU limit for a child, if `-cputime` sets one: what the run has left, and one second
 // more, so that a child which the system stops has used up the run's time.
