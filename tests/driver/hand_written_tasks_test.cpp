@@ -286,10 +286,18 @@ const Task kConditionUndoneBeforeItsUse = {R"(
                                            R"((define (problem reused1) (:domain reused)
                                                 (:init (at 5 (not (g))) (at 6 (r))) (:goal (done))))"};
 
+// With timed literals, a plan of instantaneous actions is a timed plan as well.
+const Task kInstantGoalUndone = {
+    R"(
+  (define (domain instant) (:requirements :strips :timed-initial-literals) (:predicates (g))
+   (:action make :parameters () :precondition () :effect (g))))",
+    "(define (problem instant1) (:domain instant) (:init (at 5 (not (g)))) (:goal (g)))"};
+
 INSTANTIATE_TEST_SUITE_P(TimedLiterals, HandWrittenTask,
                          ::testing::Values(HandWritten{"GoalDeletedLater", kGoalUndoneByALiteral},
                                            HandWritten{"NegatedGoalAddedLater", kNegatedGoalUndoneByALiteral},
-                                           HandWritten{"ConditionDeletedBeforeItsUse", kConditionUndoneBeforeItsUse}),
+                                           HandWritten{"ConditionDeletedBeforeItsUse", kConditionUndoneBeforeItsUse},
+                                           HandWritten{"InstantStepAfterTheLiteral", kInstantGoalUndone}),
                          case_name);
 
 // A disjunction under a universal quantifier, over 24 objects: multiplied out in full it would be
