@@ -24,7 +24,10 @@ Precision precision_of(StepStyle style) {
   return {.time = kIndentedDecimals, .duration = style == StepStyle::IndentedUnits ? 3 : kIndentedDecimals};
 }
 
-bool is_untimed_compact(StepStyle style) { return style == StepStyle::Compact && !gstated.durative; }
+// The compact style writes `[1]` where no action is durative, and spaces the steps by itself where,
+// without timed literals either, the plan's times mean nothing.
+bool is_undurative_compact(StepStyle style) { return style == StepStyle::Compact && !gstated.durative; }
+bool is_untimed_compact(StepStyle style) { return style == StepStyle::Compact && !gstated.knows_time(); }
 
 using Rounding = double (*)(double value, int decimals);
 
@@ -167,7 +170,8 @@ float parsing_seconds() {
 std::string step_line(StepStyle style, const WrittenStep& step) {
   const Precision precision = precision_of(style);
   const std::string time = formatted("%.*f", precision.time, step.time);
-  const std::string duration = is_untimed_compact(style) ? "1" : formatted("%.*f", precision.duration, step.duration);
+  const std::string duration =
+      is_undurative_compact(style) ? "1" : formatted("%.*f", precision.duration, step.duration);
   if (style == StepStyle::Compact) return time + ": (" + step.call() + ") [" + duration + "]";
   return "\t " + time + (style == StepStyle::Indented ? ":  (" : ":   (") + step.call() + ")[" + duration + "]";
 }

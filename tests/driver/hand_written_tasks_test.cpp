@@ -286,11 +286,24 @@ const Task kConditionUndoneBeforeItsUse = {R"(
                                            R"((define (problem reused1) (:domain reused)
                                                 (:init (at 5 (not (g))) (at 6 (r))) (:goal (done))))"};
 
-INSTANTIATE_TEST_SUITE_P(TimedLiterals, HandWrittenTask,
-                         ::testing::Values(HandWritten{"GoalDeletedLater", kGoalUndoneByALiteral},
-                                           HandWritten{"NegatedGoalAddedLater", kNegatedGoalUndoneByALiteral},
-                                           HandWritten{"ConditionDeletedBeforeItsUse", kConditionUndoneBeforeItsUse}),
-                         case_name);
+// With timed literals, a plan of instantaneous actions is a timed plan as well.
+const Task kInstantGoalUndone = {
+    R"(
+  (define (domain instant) (:requirements :strips :timed-initial-literals) (:predicates (g))
+   (:action make :parameters () :precondition () :effect (g))))",
+    "(define (problem instant1) (:domain instant) (:init (at 5 (not (g)))) (:goal (g)))"};
+
+INSTANTIATE_TEST_SUITE_P(
+    TimedLiterals, HandWrittenTask,
+    ::testing::Values(HandWritten{"GoalDeletedLater", kGoalUndoneByALiteral},
+                      HandWritten{"NegatedGoalAddedLater", kNegatedGoalUndoneByALiteral},
+                      // The start gives the goal only until the literal.
+                      HandWritten{"GoalHeldUntilALiteral", with_problem(kGoalUndoneByALiteral, "(:init", "(:init (g)")},
+                      HandWritten{"NegatedGoalHeldUntilALiteral",
+                                  with_problem(kNegatedGoalUndoneByALiteral, "(:init (f)", "(:init")},
+                      HandWritten{"ConditionDeletedBeforeItsUse", kConditionUndoneBeforeItsUse},
+                      HandWritten{"InstantStepAfterTheLiteral", kInstantGoalUndone}),
+    case_name);
 
 // A disjunction under a universal quantifier, over 24 objects: multiplied out in full it would be
 // 2^24 conjunctions, of which two matter.

@@ -7,6 +7,7 @@
 #include "constraints/constraint_table.h"
 #include "constraints/state_invariants.h"
 #include "constraints/trajectory.h"
+#include "numfront/connectivity.h"
 #include "numfront/metric.h"
 #include "numsearch/heuristic.h"
 #include "numsearch/search.h"
@@ -109,6 +110,15 @@ bool find_verified_plan_giving_up_targets(const dis_State& start, const std::vec
   return find_verified_plan(start);
 }
 
+// The goal is tested once every literal has happened, so the start does not give it a fact that a
+// literal takes away for good. Where no step needs that fact either, the search starts without it
+// and plans a step that adds it, which the scheduler then puts after that literal.
+void take_closed_goals_out_of_start() {
+  std::erase_if(dis_ginitial_state.F, [](int fact) {
+    return contains(saved_dis_gflogic_goal, fact) && dis_gft_conn[fact].PC.empty() && final_closing(fact);
+  });
+}
+
 }  // namespace
 
 void model0() {
@@ -123,6 +133,7 @@ void model0() {
     add_goals_for_preferences();
   }
 
+  if (Brel.timed_initial_literals) take_closed_goals_out_of_start();
   // The start with its markers: those of `always` constraints are goals that no operator adds.
   const dis_State start = dis_ginitial_state;
   if (!find_verified_plan(start) && !find_verified_plan_giving_up_targets(start, stated_goals)) end_without_plan();
