@@ -1,6 +1,8 @@
 #include "constraints/state_invariants.h"
 
 #include <cstdio>
+#include <span>
+#include <utility>
 #include <vector>
 
 #include "constraints/constraint_table.h"
@@ -18,11 +20,12 @@ namespace {
 // by deleting a fact that an achiever needs, unless the achievers read fluents or derived facts.
 struct Invariants {
   std::vector<const dis_ConConn*> records;
-  std::vector<bool> kept;                  // by place in the constraint table
-  std::vector<std::vector<int>> watchers;  // by fact: the records with an achiever that needs it
-  std::vector<int> unwatched;              // records that any step may falsify
-  std::vector<int> due;                    // the records to judge after one step
-  BitRow facts;                            // clear between calls
+  std::vector<bool> kept;                    // by place in the constraint table
+  std::vector<std::vector<int>> watchers;    // by fact: the records with an achiever that needs it
+  std::vector<int> unwatched;                // records that any step may falsify
+  std::vector<int> due;                      // the records to judge after one step
+  std::vector<std::span<const int>> barred;  // the achievers of conditions that no state may meet
+  BitRow facts;                              // clear between calls
 };
 
 Invariants invariants;
@@ -54,14 +57,22 @@ bool breaks_invariant(const dis_State& state, int op) {
   for (const int effect : dis_gop_conn[op].E) {
     for (const int fact : dis_gef_conn[effect].D) append(due, invariants.watchers[fact]);
   }
-  if (due.empty()) return false;
+  if (due.empty() && invariants.barred.empty()) return false;
 
   BitRow& facts = invariants.facts;
   for (const int fact : state.F) set_bit(facts, fact);
-  const bool broken = std::ranges::any_of(
-      due, [&](int number) { return !some_applicable(invariants.records[number]->achievers, state, facts); });
+  const bool broken =
+      std::ranges::any_of(
+          due, [&](int number) { return !some_applicable(invariants.records[number]->achievers, state, facts); }) ||
+      std::ranges::any_of(invariants.barred,
+                          [&](std::span<const int> achievers) { return some_applicable(achievers, state, facts); });
   for (const int fact : state.F) clear_bit(facts, fact);
   return broken;
+}
+
+void install_hook() {
+  const bool idle = invariants.records.empty() && invariants.barred.empty();
+  invariant_hooks.breaks_invariant = idle ? nullptr : breaks_invariant;
 }
 
 }  // namespace
@@ -81,11 +92,21 @@ void install_state_invariants() {
                   dis_ft_name_string(record.fact).c_str());
     }
   }
-  invariant_hooks.breaks_invariant = invariants.records.empty() ? nullptr : breaks_invariant;
+  install_hook();
 }
 
 bool is_kept_by_search(const dis_ConConn& record) {
   return !invariants.kept.empty() && invariants.kept[&record - dis_gcon_conn.data()];
+}
+
+BarredConditions::BarredConditions(std::vector<std::span<const int>> conditions) {
+  invariants.barred = std::move(conditions);
+  install_hook();
+}
+
+BarredConditions::~BarredConditions() {
+  invariants.barred.clear();
+  install_hook();
 }
 
 }  // namespace korvex

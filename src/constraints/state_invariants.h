@@ -1,7 +1,10 @@
 // A hard `always` constraint holds in every state of the trajectory, so the search may drop every
-// state that breaks one. The generic model installs this check before it searches; the final
-// trajectory check still judges the scheduled plan.
+// state that breaks one. The generic model installs this check before it searches, and bars for a
+// while conditions that may not hold yet; the final trajectory check still judges the scheduled plan.
 #pragma once
+
+#include <span>
+#include <vector>
 
 #include "constraints/constraint_table.h"
 
@@ -16,5 +19,16 @@ void install_state_invariants();
 // reaches. Such a record calls for no target of its own: whatever the search leaves at the end
 // keeps it.
 bool is_kept_by_search(const dis_ConConn& record);
+
+// While it lives, the search also drops every state in which one of these conditions holds, each
+// given by its achievers: a condition that must not hold yet, as a sometime-before's first one
+// before its second has held. Needs `install_state_invariants` first; one at a time.
+class BarredConditions {
+ public:
+  explicit BarredConditions(std::vector<std::span<const int>> conditions);
+  ~BarredConditions();
+  BarredConditions(const BarredConditions&) = delete;
+  BarredConditions& operator=(const BarredConditions&) = delete;
+};
 
 }  // namespace korvex

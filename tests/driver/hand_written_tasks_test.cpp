@@ -227,13 +227,56 @@ const Task kCompatibleNeighboursAtEnd =
     with_problem(kCompatibleNeighbours, "(:goal (and (in x depot) (in y depot)))",
                  "(:goal (and)) (:constraints (and (at end (in x depot)) (at end (in y depot))))");
 
+// A condition that must hold on the way and not at the end: the store is lit before it is entered,
+// or the hall is lit at some point. Walking straight to the goal keeps neither.
+const Task kLitBeforeEntered = {R"(
+  (define (domain rooms) (:requirements :strips :typing :constraints) (:types room)
+   (:predicates (in ?r - room) (lit ?r - room) (door ?a ?b - room))
+   (:action walk :parameters (?from ?to - room) :precondition (and (in ?from) (door ?from ?to))
+    :effect (and (not (in ?from)) (in ?to)))
+   (:action light :parameters (?from ?to - room) :precondition (and (in ?from) (door ?from ?to))
+    :effect (lit ?to))))",
+                                R"(
+  (define (problem rooms1) (:domain rooms) (:objects hall office store - room)
+   (:init (in hall) (door hall office) (door office hall) (door office store) (door store office))
+   (:goal (in store)) (:constraints (sometime-before (in store) (lit store)))))"};
+
+const Task kHallLitSometime =
+    with_problem(kLitBeforeEntered, "(sometime-before (in store) (lit store))", "(sometime (lit hall))");
+
+// The office can be lit from the store, but the store may not be entered before then: the long way
+// round through a and b is the only one.
+const Task kLitTheLongWayRound =
+    with_problem(with_problem(with_problem(kLitBeforeEntered, "hall office store -", "hall office store a b -"),
+                              "(door hall office) (door office hall)",
+                              "(door hall store) (door store hall) (door hall a) (door a b) (door b office)"),
+                 "(lit store)", "(lit office)");
+
+// The same as users write them with durative actions.
+const char* const kDurativeRooms = R"(
+  (define (domain rooms) (:requirements :strips :typing :durative-actions :constraints) (:types room)
+   (:predicates (in ?r - room) (lit ?r - room) (door ?a ?b - room))
+   (:durative-action walk :parameters (?from ?to - room) :duration (= ?duration 2)
+    :condition (and (at start (in ?from)) (over all (door ?from ?to)))
+    :effect (and (at start (not (in ?from))) (at end (in ?to))))
+   (:durative-action light :parameters (?from ?to - room) :duration (= ?duration 1)
+    :condition (and (at start (in ?from)) (over all (in ?from)) (at start (door ?from ?to)))
+    :effect (at end (lit ?to)))))";
+
+Task durative(const Task& task) { return {kDurativeRooms, task.problem}; }
+
 INSTANTIATE_TEST_SUITE_P(
     HardConstraints, HandWrittenTask,
     ::testing::Values(HandWritten{"AlwaysImplies", kAlwaysImplies}, HandWritten{"AlwaysOverADisjunction", kAlwaysOr},
                       HandWritten{"SometimeBeforeItsFirstConditionNeverHolds", kSometimeBefore},
                       HandWritten{"SometimeBeforeTheGoal", kSometimeBeforeGoal},
                       HandWritten{"CompatibleNeighbours", kCompatibleNeighbours},
-                      HandWritten{"CompatibleNeighboursPlacedAtTheEnd", kCompatibleNeighboursAtEnd}),
+                      HandWritten{"CompatibleNeighboursPlacedAtTheEnd", kCompatibleNeighboursAtEnd},
+                      HandWritten{"SometimeBeforeWhereTheFirstIsTheGoal", kLitBeforeEntered},
+                      HandWritten{"SometimeBeforeWhereTheWayToTheSecondPassesTheFirst", kLitTheLongWayRound},
+                      HandWritten{"SometimeOnTheWay", kHallLitSometime},
+                      HandWritten{"DurativeSometimeBeforeWhereTheFirstIsTheGoal", durative(kLitBeforeEntered)},
+                      HandWritten{"DurativeSometimeOnTheWay", durative(kHallLitSometime)}),
     case_name);
 
 // A run that gives up on a hard constraint says which one, and why, under -info_search 1.

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <span>
+#include <utility>
 #include <vector>
 
 #include "constraints/constraint_table.h"
@@ -16,6 +18,7 @@
 #include "partition/generic/batches.h"
 #include "partition/generic/goal_assignment.h"
 #include "partition/generic/incremental_planning.h"
+#include "partition/generic/intermediate_stages.h"
 #include "partition/generic/verification.h"
 #include "plans/joined_plan.h"
 #include "plans/scheduling/dependencies.h"
@@ -90,6 +93,30 @@ bool find_verified_plan(const dis_State& start) {
   return (!tried_incrementally && succeeds(plan_incrementally)) || succeeds(plan_without_partitioning);
 }
 
+// Each stage is planned from where the one before ended, and the goals from where the last ended.
+// A sometime-before's first condition stays barred until the stage that reaches its second.
+bool find_verified_plan_through_stages(const dis_State& start, std::span<const Stage> stages) {
+  if (stages.empty() || Brel.timed_initial_literals) return false;
+  if (traces_at(1)) std::printf("\nPlanning again, first for what the hard constraints need on the way.\n");
+  Plan stage_steps;
+  dis_State reached = start;
+  for (size_t stage = 0; stage < stages.size(); ++stage) {
+    std::vector<std::span<const int>> barred;
+    for (const Stage& later : stages.subspan(stage)) {
+      if (!later.barred.empty()) barred.push_back(later.barred);
+    }
+    const BarredConditions bar(std::move(barred));
+    const ScopedValue logic_goal(saved_dis_gflogic_goal, stages[stage].goals);
+    const ScopedValue numeric_goal(saved_dis_gfnumeric_goal, {});
+    if (!find_verified_plan(reached)) return false;
+    append(stage_steps, esp_solution);
+    reached = dis_dorsk_sol;
+  }
+  if (!find_verified_plan(reached)) return false;
+  esp_solution.insert(esp_solution.begin(), stage_steps.begin(), stage_steps.end());
+  return true;
+}
+
 bool keeps_hard_constraints() {
   traj_plan = esp_solution;
   if (dis_check_constraints(dis_dorsk_sol)) return true;
@@ -119,6 +146,13 @@ void take_closed_goals_out_of_start() {
   });
 }
 
+// Schedules the plan where it has to be timed, and checks it against the hard constraints.
+bool is_fit_to_write() {
+  const bool timed = Brel.durative_actions || Brel.timed_initial_literals;
+  if (timed && !schedule_actions(esp_solution, saved_dis_gflogic_goal)) return false;
+  return !has_preferences_or_constraints() || keeps_hard_constraints();
+}
+
 }  // namespace
 
 void model0() {
@@ -137,9 +171,10 @@ void model0() {
   // The start with its markers: those of `always` constraints are goals that no operator adds.
   const dis_State start = dis_ginitial_state;
   if (!find_verified_plan(start) && !find_verified_plan_giving_up_targets(start, stated_goals)) end_without_plan();
-  const bool timed = Brel.durative_actions || Brel.timed_initial_literals;
-  if (timed && !schedule_actions(esp_solution, saved_dis_gflogic_goal)) end_without_plan();
-  if (has_preferences_or_constraints() && !keeps_hard_constraints()) end_without_plan();
+  if (is_fit_to_write()) return;
+  // The targets say what holds at the end; a plan that breaks a hard constraint may lack what has to
+  // hold on the way.
+  if (!find_verified_plan_through_stages(start, intermediate_stages(start)) || !is_fit_to_write()) end_without_plan();
 }
 
 }  // namespace korvex

@@ -1,0 +1,73 @@
+#include "partition/generic/intermediate_stages.h"
+
+#include <algorithm>
+#include <optional>
+#include <ranges>
+
+#include "constraints/constraint_table.h"
+#include "numfront/state.h"
+#include "numsearch/heuristic.h"
+#include "numsearch/settings.h"
+#include "support/containers.h"
+#include "support/scoped_value.h"
+
+namespace korvex {
+namespace {
+
+bool holds_in(const dis_State& state, std::span<const int> achievers) {
+  return std::ranges::any_of(achievers, [&](int effect) { return is_applicable(state, effect); });
+}
+
+bool is_relaxed_reachable(const dis_State& start, std::span<const int> facts) {
+  const ScopedValue logic_goal(dis_gflogic_goal, {facts.begin(), facts.end()});
+  const ScopedValue numeric_goal(dis_gfnumeric_goal, {});
+  const ScopedValue known_goals(dis_known_iga_list, {});
+  return dis_get_1P(start) != kDeadEnd;
+}
+
+// A stage plans for facts alone, so an achiever that reads fluents cannot be its goal.
+template <class Achievers>
+std::optional<std::vector<int>> reachable_achiever(const dis_State& start, Achievers&& achievers) {
+  for (const int effect : achievers) {
+    const dis_EfConn& achiever = dis_gef_conn[effect];
+    if (achiever.f_PC.empty() && is_relaxed_reachable(start, achiever.PC)) return achiever.PC;
+  }
+  return std::nullopt;
+}
+
+bool must_hold(std::span<const int> achievers) {
+  return std::ranges::any_of(achievers, [](int effect) {
+    const dis_EfConn& achiever = dis_gef_conn[effect];
+    return achiever.f_PC.empty() &&
+           std::ranges::all_of(achiever.PC, [](int fact) { return contains(saved_dis_gflogic_goal, fact); });
+  });
+}
+
+// A first condition that holds at the start breaks the constraint for good, and a second one that
+// holds there keeps it for good.
+std::optional<Stage> stage_for(const dis_State& start, const dis_ConConn& record) {
+  if (!record.hard) return std::nullopt;
+  if (record.connective == ConKind::Sometime && !holds_in(start, record.achievers)) {
+    if (auto goals = reachable_achiever(start, record.achievers)) return Stage{std::move(*goals), {}};
+  }
+  const std::span<const int> first = record.first_achievers();
+  const std::span<const int> second = record.second_achievers();
+  if (record.connective == ConKind::SometimeBefore && must_hold(first) && !holds_in(start, first) &&
+      !holds_in(start, second)) {
+    // The second condition's achievers are stored in reverse.
+    if (auto goals = reachable_achiever(start, std::views::reverse(second))) return Stage{std::move(*goals), first};
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::vector<Stage> intermediate_stages(const dis_State& start) {
+  std::vector<Stage> stages;
+  for (const dis_ConConn& record : dis_gcon_conn) {
+    if (std::optional<Stage> stage = stage_for(start, record)) stages.push_back(std::move(*stage));
+  }
+  return stages;
+}
+
+}  // namespace korvex

@@ -1,0 +1,25 @@
+// Hard constraints that need a condition to hold at some point of the plan: a `sometime`, and a
+// `sometime-before` whose first condition is a goal or a chosen target, so that its second has to
+// hold before. The targets that the generic model chooses say what holds at the end, not on the
+// way, so such a condition gets a stage of its own: a sub-plan that reaches it from where the stage
+// before ended, ahead of the plan for the goals. The generic model plans through them when its
+// first plan breaks a hard constraint.
+#pragma once
+
+#include <span>
+#include <vector>
+
+#include "numfront/state.h"
+
+namespace korvex {
+
+struct Stage {
+  std::vector<int> goals;       // the facts of one achiever of the condition to reach
+  std::span<const int> barred;  // a sometime-before's first achievers, which may not hold until then
+};
+
+// The stages from `start`, in the order of the constraint table. Call it once the saved goals hold
+// the chosen targets.
+std::vector<Stage> intermediate_stages(const dis_State& start);
+
+}  // namespace korvex
