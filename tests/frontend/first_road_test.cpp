@@ -122,12 +122,21 @@ TEST(FirstRoad, SaysOnALineOfItsOwnThatASearchFoundNoPlan) {
   }
 }
 
-// As on the numeric road, the empty plan is a plan like any other.
+// As on the numeric road, the empty plan is a plan like any other. A compiled timeline cannot run
+// without the step that encloses it, so the empty plan goes without it, even where the timeline
+// also adds the goal.
 TEST(FirstRoad, WritesTheEmptyPlanForAGoalThatHoldsFromTheStart) {
-  const Outcome outcome = solve(kiln_with_goal("(and (not (glazed urn)) (not (cracked jug)))"), {"-local"});
-  EXPECT_TRUE(IsSolved(outcome));
-  EXPECT_EQ(outcome.header("NrActions"), 0);
-  EXPECT_THAT(outcome.out + outcome.err, HasSubstr("\nSolution found.\n"));
+  const Task timeline = stored_task("tidal_timeline");
+  const std::pair<Task, const char*> cases[] = {
+      {kiln_with_goal("(and (not (glazed urn)) (not (cracked jug)))"), "always true"},
+      {with_problem(timeline, "(and (across eve) (tide-over))", "(moored eve)"), "timeline"},
+      {with_problem(timeline, "(and (across eve) (tide-over))", "(and (moored eve) (deep))"), "timeline's fact"}};
+  for (const auto& [task, name] : cases) {
+    const Outcome outcome = solve(task, {"-local"});
+    EXPECT_TRUE(IsSolved(outcome)) << name;
+    EXPECT_EQ(outcome.header("NrActions"), 0) << name;
+    EXPECT_THAT(outcome.out + outcome.err, HasSubstr("\nSolution found.\n")) << name;
+  }
 }
 
 TEST(FirstRoad, RefusesANumericGoalThatIsNoPlainCondition) {

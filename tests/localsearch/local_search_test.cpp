@@ -92,13 +92,17 @@ Task ferry_with_a_canal(const std::string& timed_literals) {
 }
 
 // The timeline is the writer's to add, so it is no goal of a subproblem or of the final repair, and
-// a joined plan that the graph holds consistent may still miss a deadline and need repairing.
+// a joined plan that the graph holds consistent may still miss a deadline and need repairing. Asked
+// for a second solution that no restart finds, each subproblem and the repair keep their first.
 TEST(LocalSearch, SolvesGoalByGoal) {
   const std::pair<Task, const char*> tasks[] = {{stored_task("tidal_timeline"), "timeline"},
                                                 {ferry_with_a_canal("(at 3 (not (deep)))"), "deadline"}};
   for (const auto& [task, name] : tasks) {
-    for (const char* option : {"-esp", "-hillesp"})
-      EXPECT_TRUE(IsSolved(solve_locally(task, {option}))) << name << option;
+    for (const char* option : {"-esp", "-hillesp"}) {
+      for (const char* solutions : {"1", "2"}) {
+        EXPECT_TRUE(IsSolved(solve_locally(task, {option, "-n", solutions}))) << name << option << " -n " << solutions;
+      }
+    }
   }
 }
 

@@ -60,19 +60,22 @@ class Search {
  public:
   Search(const State& initial, const State& goal, SearchScope scope) : initial_(initial), goal_(goal), scope_(scope) {}
 
-  // Whether it has found as many solutions as are wanted. A series that ends without one ends the
-  // search, so that the restarts bound the tries that follow the last solution.
-  bool run() {
+  // Whether it has found a solution. A series that ends without one ends the search, so that the
+  // restarts bound the tries that follow the last solution.
+  bool run(const std::function<void()>& keep = {}) {
     Brel.num_steps = 0;
     srandom(seed);
     prepare_evaluations();
     if (Brel.max_num_tries < 1 || Brel.max_num_flips < 1) return false;
+    bool found = false;
     do {
-      if (!run_series()) return false;
+      if (!run_series()) return found;
       keep_solution();
+      found = true;
+      if (keep) keep();
       if (Brel.max_num_solutions > 0 && Brel.num_solutions >= Brel.max_num_solutions) return true;
     } while (Brel.cost_time_mode != CostTimeMode::AllOne && Brel.num_solutions > 0);
-    return false;
+    return true;
   }
 
  private:
@@ -187,8 +190,8 @@ void LocalSearch(const State& initial, const State& goal) {
   if (Brel.num_solutions == 0) report_no_plan();
 }
 
-bool subGoalSearch(const State& initial, const State& goal) {
-  return Search(initial, goal, SearchScope::Subproblem).run();
+bool subGoalSearch(const State& initial, const State& goal, const std::function<void()>& keep) {
+  return Search(initial, goal, SearchScope::Subproblem).run(keep);
 }
 
 void set_dummy_fid() {

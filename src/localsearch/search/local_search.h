@@ -9,6 +9,8 @@
 // is broken up (removal_moves.h).
 #pragma once
 
+#include <functional>
+
 #include "frontend/state.h"
 
 namespace korvex {
@@ -20,8 +22,10 @@ inline void (*partitioned_local_search)() = nullptr;
 void LocalSearch(const State& initial, const State& goal);
 
 // The same tries for one subproblem, from the start plans that `Brel.esp_search` chooses. Writes and
-// reports nothing. On success the plan is both in the graph and in `stored_plan`.
-bool subGoalSearch(const State& initial, const State& goal);
+// reports nothing. Gives whether it found a solution, and calls `keep` at each one while it is both in
+// the graph and in `stored_plan`. The search goes on for better ones, whose failed tries leave other
+// plans in the graph, so the last solution is the one in `stored_plan` and `Brel.stored_plan_length`.
+bool subGoalSearch(const State& initial, const State& goal, const std::function<void()>& keep);
 
 // Sets `Brel.dummy_fact`.
 void set_dummy_fid();

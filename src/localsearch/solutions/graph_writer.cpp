@@ -60,8 +60,7 @@ Plan timeline_steps() {
 }
 
 // The graph's steps in level order, then the timeline.
-Plan schedule_graph() {
-  const Plan timeline = timeline_steps();
+Plan schedule_graph(const Plan& timeline) {
   FixedEvents events(timeline, initial_facts());
   Plan plan;
   retime_plan([&](const PlanStep& step, int rank) {
@@ -80,7 +79,12 @@ Plan schedule_graph() {
 std::optional<CheckedPlan> checked_graph_plan() {
   check_num_prec();
   if (count_inconsistencies() != 0) return std::nullopt;
-  return checked_plan(kGraphWriter, schedule_graph());
+  const Plan timeline = timeline_steps();
+  std::optional<CheckedPlan> plan = checked_plan(kGraphWriter, schedule_graph(timeline));
+  // A goal that the graph's steps reach by themselves, as one that holds from the start, needs no
+  // timeline, and the timeline cannot run without the step that encloses it.
+  if (!plan && !timeline.empty()) plan = checked_plan(kGraphWriter, schedule_graph({}));
+  return plan;
 }
 
 }  // namespace

@@ -12,6 +12,15 @@
 #include "support/scoped_value.h"
 
 namespace korvex {
+namespace {
+
+// The writer refuses a graph that holds no valid plan, and says so.
+void write_graph_plan() {
+  gtotal_time = cpu_seconds_since_start();
+  store_adapted_temporal_plan(gcmd_line.fct_file_name, gtotal_time);
+}
+
+}  // namespace
 
 void output_esp_solution() {
   const State goal = without_timeline_goals(saved_ggoal_state);
@@ -23,15 +32,13 @@ void output_esp_solution() {
   insert_plan(operators_of(esp_solution));
 
   // A joined plan may be consistent and still miss a deadline, and then it is no solution either.
+  // The repair writes each plan it finds, since its tries for a better one leave others in the graph.
   if (!holds_valid_plan()) {
     store_graph_plan();
     const ScopedValue repairing(Brel.esp_search, EspSearch::FinalRepair);
-    subGoalSearch(saved_ginitial_state, goal);
+    if (subGoalSearch(saved_ginitial_state, goal, write_graph_plan)) return;
   }
-
-  // The writer refuses a graph that the search has failed to repair.
-  gtotal_time = cpu_seconds_since_start();
-  store_adapted_temporal_plan(gcmd_line.fct_file_name, gtotal_time);
+  write_graph_plan();
 }
 
 }  // namespace korvex

@@ -51,10 +51,11 @@ State recv_sol_state(Message& message) {
 
 bool local_search_bridge(const State& start, const State& goal) {
   ChildResult child = run_in_child([&](Message& reply) {
-    if (!subGoalSearch(start, goal)) return;
-    reply.put(Brel.curr_plan_length);
+    State end_state;
+    if (!subGoalSearch(start, goal, [&] { end_state = state_at_goal_level(); })) return;
+    reply.put(Brel.stored_plan_length);
     send_plan_actions(reply, stored_plan);
-    send_sol_state(reply, state_at_goal_level());
+    send_sol_state(reply, end_state);
   });
   if (!child.reply) return false;
 
