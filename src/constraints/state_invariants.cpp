@@ -50,6 +50,7 @@ class FactBits {
     }
     return row_;
   }
+  const dis_State& state() const { return state_; }
 
  private:
   BitRow& row_;
@@ -83,11 +84,11 @@ void watch(const dis_ConConn& record) {
 
 // An `at-most-once` record keeps its marker in the search state until its condition, having held,
 // stops holding; no later state may meet the condition again.
-bool breaks_at_most_once(const dis_ConConn& record, bool holds, const dis_State& source, FactBits& source_facts,
-                         dis_State& state) {
-  if (!test_bit(invariants.facts, record.fact)) return holds;
-  if (!holds && some_applicable(record.achievers, source, source_facts.bits())) {
-    clear_bit(invariants.facts, record.fact);
+bool breaks_at_most_once(const dis_ConConn& record, dis_State& state, BitSpan facts, FactBits& source) {
+  const bool holds = some_applicable(record.achievers, state, facts);
+  if (!test_bit(facts, record.fact)) return holds;
+  if (!holds && some_applicable(record.achievers, source.state(), source.bits())) {
+    clear_bit(facts, record.fact);
     std::erase(state.F, record.fact);
   }
   return false;
@@ -104,11 +105,11 @@ bool breaks_invariant(const dis_State& source, dis_State& state, int op) {
 
   FactBits facts(invariants.facts, state);
   FactBits source_facts(invariants.source_facts, source);
+  const BitSpan now = facts.bits();
   return std::ranges::any_of(due, [&](int number) {
     const dis_ConConn& record = *invariants.records[number];
-    const bool holds = some_applicable(record.achievers, state, facts.bits());
-    if (record.connective == ConKind::Always) return !holds;
-    return breaks_at_most_once(record, holds, source, source_facts, state);
+    if (record.connective == ConKind::Always) return !some_applicable(record.achievers, state, now);
+    return breaks_at_most_once(record, state, now, source_facts);
   });
 }
 
