@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "constraints/constraint_compiler.h"
 #include "constraints/constraint_table.h"
 #include "numsearch/hooks.h"
 #include "numsearch/successor.h"
@@ -17,20 +18,50 @@ namespace korvex {
 namespace {
 
 // A record's condition holds while one of its achievers is applicable. A step can falsify it only
-// by deleting a fact that an achiever needs, unless the achievers read fluents or derived facts.
+// by deleting a fact that an achiever needs, and make it true only by adding one, unless the
+// achievers read fluents or derived facts.
 struct Invariants {
   std::vector<const dis_ConConn*> records;
   std::vector<bool> kept;                    // by place in the constraint table
   std::vector<std::vector<int>> watchers;    // by fact: the records with an achiever that needs it
-  std::vector<int> unwatched;                // records that any step may falsify
+  std::vector<std::vector<int>> awaiters;    // by fact: the same, of the `at-most-once` records only
+  std::vector<int> unwatched;                // records that any step may falsify or make true
   std::vector<int> due;                      // the records to judge after one step
   std::vector<std::span<const int>> barred;  // the achievers of conditions that no state may meet
   BitRow facts;                              // clear between calls
+  BitRow source_facts;                       // clear between calls
 };
 
 Invariants invariants;
 
-bool can_only_fail_by_deletion(const dis_ConConn& record) {
+// A state's facts as bits in one of the rows above, set when first asked for and cleared at the end
+// of the scope. A fact that leaves the state meanwhile must take its bit with it.
+class FactBits {
+ public:
+  FactBits(BitRow& row, const dis_State& state) : row_(row), state_(state) {}
+  ~FactBits() {
+    if (!set_) return;
+    for (const int fact : state_.F) clear_bit(row_, fact);
+  }
+  FactBits(const FactBits&) = delete;
+  FactBits& operator=(const FactBits&) = delete;
+
+  BitSpan bits() {
+    if (!set_) {
+      for (const int fact : state_.F) set_bit(row_, fact);
+      set_ = true;
+    }
+    return row_;
+  }
+  const dis_State& state() const { return state_; }
+
+ private:
+  BitRow& row_;
+  const dis_State& state_;
+  bool set_ = false;
+};
+
+bool can_only_change_by_facts(const dis_ConConn& record) {
   return std::ranges::all_of(record.achievers, [](int effect) {
     const dis_EfConn& achiever = dis_gef_conn[effect];
     return achiever.f_PC.empty() &&
@@ -42,32 +73,50 @@ void watch(const dis_ConConn& record) {
   const int number = size_of(invariants.records);
   invariants.records.push_back(&record);
   invariants.kept[&record - dis_gcon_conn.data()] = true;
-  if (!can_only_fail_by_deletion(record)) {
+  if (!can_only_change_by_facts(record)) {
     invariants.unwatched.push_back(number);
     return;
   }
   for (const int effect : record.achievers) {
-    for (const int fact : dis_gef_conn[effect].PC) push_unique(invariants.watchers[fact], number);
+    for (const int fact : dis_gef_conn[effect].PC) {
+      push_unique(invariants.watchers[fact], number);
+      if (record.connective == ConKind::AtMostOnce) push_unique(invariants.awaiters[fact], number);
+    }
   }
 }
 
-bool breaks_invariant(const dis_State& state, int op) {
+// An `at-most-once` record keeps its marker in the search state until its condition, having held,
+// stops holding; no later state may meet the condition again.
+bool breaks_at_most_once(const dis_ConConn& record, dis_State& state, BitSpan facts, FactBits& source) {
+  const bool holds = some_applicable(record.achievers, state, facts);
+  if (!test_bit(facts, record.fact)) return holds;
+  if (!holds && some_applicable(record.achievers, source.state(), source.bits())) {
+    clear_bit(facts, record.fact);
+    std::erase(state.F, record.fact);
+  }
+  return false;
+}
+
+bool breaks_invariant(const dis_State& source, dis_State& state, int op) {
   std::vector<int>& due = invariants.due;
   due = invariants.unwatched;
   for (const int effect : dis_gop_conn[op].E) {
     for (const int fact : dis_gef_conn[effect].D) append(due, invariants.watchers[fact]);
+    for (const int fact : dis_gef_conn[effect].A) append(due, invariants.awaiters[fact]);
   }
   if (due.empty() && invariants.barred.empty()) return false;
 
-  BitRow& facts = invariants.facts;
-  for (const int fact : state.F) set_bit(facts, fact);
-  const bool broken =
-      std::ranges::any_of(
-          due, [&](int number) { return !some_applicable(invariants.records[number]->achievers, state, facts); }) ||
-      std::ranges::any_of(invariants.barred,
-                          [&](std::span<const int> achievers) { return some_applicable(achievers, state, facts); });
-  for (const int fact : state.F) clear_bit(facts, fact);
-  return broken;
+  FactBits facts(invariants.facts, state);
+  FactBits source_facts(invariants.source_facts, source);
+  const BitSpan now = facts.bits();
+  const bool broken = std::ranges::any_of(due, [&](int number) {
+    const dis_ConConn& record = *invariants.records[number];
+    if (record.connective == ConKind::Always) return !some_applicable(record.achievers, state, now);
+    return breaks_at_most_once(record, state, now, source_facts);
+  });
+  return broken || std::ranges::any_of(invariants.barred, [&](std::span<const int> achievers) {
+           return some_applicable(achievers, state, now);
+         });
 }
 
 void install_hook() {
@@ -81,15 +130,18 @@ void install_state_invariants() {
   invariants = {};
   invariants.kept.resize(dis_gcon_conn.size());
   invariants.watchers.resize(dis_gft_conn.size());
+  invariants.awaiters.resize(dis_gft_conn.size());
   invariants.facts = make_bit_row(size_of(dis_gft_conn));
+  invariants.source_facts = make_bit_row(size_of(dis_gft_conn));
   const BitRow start = facts_of(dis_ginitial_state);
   for (const dis_ConConn& record : dis_gcon_conn) {
-    if (!record.hard || record.connective != ConKind::Always) continue;
+    const bool invariant = record.connective == ConKind::Always || record.connective == ConKind::AtMostOnce;
+    if (!record.hard || !invariant) continue;
     if (test_bit(start, record.fact)) {
       watch(record);
     } else if (traces_at(1)) {
-      std::printf("\nThe start breaks the hard constraint ALWAYS %s, so no plan can keep it.\n",
-                  dis_ft_name_string(record.fact).c_str());
+      std::printf("\nThe start breaks the hard constraint %s %s, so no plan can keep it.\n",
+                  kind_word(record.connective), dis_ft_name_string(record.fact).c_str());
     }
   }
   install_hook();

@@ -1,6 +1,7 @@
-// A hard `always` constraint holds in every state of the trajectory, so the search may drop every
-// state that breaks one. The generic model installs this check before it searches, and bars for a
-// while conditions that may not hold yet; the final trajectory check still judges the scheduled plan.
+// A hard `always` constraint holds in every state of the trajectory, and the condition of a hard
+// `at-most-once` never holds again once it has held and stopped, so the search may drop every state
+// that breaks one. The generic model installs this check before it searches, and bars for a while
+// conditions that may not hold yet; the final trajectory check still judges the scheduled plan.
 #pragma once
 
 #include <span>
@@ -10,9 +11,10 @@
 
 namespace korvex {
 
-// Installs `InvariantHooks::breaks_invariant` for the hard `always` records that the current start
-// state keeps, when there are any. A record that the start breaks needs no watching: its marker is
-// missing, and no plan can bring it back.
+// Installs `InvariantHooks::breaks_invariant` for the hard `always` and `at-most-once` records that
+// the current start state keeps, when there are any. A record that the start breaks needs no
+// watching: its marker is missing, and no plan can bring it back. The search states then carry the
+// marker of an `at-most-once` record only while its condition has not yet held and stopped.
 void install_state_invariants();
 
 // Whether the installed check keeps this record of `dis_gcon_conn` in every state that the search

@@ -50,11 +50,12 @@ struct ModelHooks {
   int (*evaluate_combine_qet)(const dis_State& state) = nullptr;
 };
 
-// With hard `always` constraints, which every state of a plan must keep. The search keeps only
-// states that do, and asks after each step whether the state that `op` led to breaks one: such a
-// state is a dead end, since no later step can mend the trajectory.
+// With hard `always` and `at-most-once` constraints, which every state of a plan must keep. The
+// search keeps only states that do, and asks after each step whether the state that `op` led to from
+// `source` breaks one: such a state is a dead end, since no later step can mend the trajectory.
+// Where it keeps them, the check notes in `state` what it must remember of the way there.
 struct InvariantHooks {
-  bool (*breaks_invariant)(const dis_State& state, int op) = nullptr;
+  bool (*breaks_invariant)(const dis_State& source, dis_State& state, int op) = nullptr;
 };
 
 inline TimingHooks timing_hooks;

@@ -170,7 +170,7 @@ bool dis_result_to_dest(dis_State& dest, const dis_State& source, int op, int fa
     return false;
   }
   if (Brel.derived_predicates) DP_fixpoint_state(dest);
-  return op == kNoOperator || !invariant_hooks.breaks_invariant || !invariant_hooks.breaks_invariant(dest, op);
+  return op == kNoOperator || !invariant_hooks.breaks_invariant || !invariant_hooks.breaks_invariant(source, dest, op);
 }
 
 }  // namespace korvex

@@ -169,7 +169,8 @@ INSTANTIATE_TEST_SUITE_P(
     case_name);
 
 // Hard constraints. An `always` holds in every state on the way, so a plan must pick its order by
-// it; a `sometime-before` is kept best where its first condition never holds.
+// it; so does an `at-most-once`, once its condition has held and stopped; a `sometime-before` is
+// kept best where its first condition never holds.
 const Task kAlwaysImplies = {R"(
   (define (domain rooms) (:requirements :strips :constraints) (:predicates (in ?r) (lit ?r) (door ?a ?b))
    (:action walk :parameters (?a ?b) :precondition (and (in ?a) (door ?a ?b))
@@ -182,6 +183,13 @@ const Task kAlwaysImplies = {R"(
 
 const Task kAlwaysOr =
     with_problem(kAlwaysImplies, "(imply (in store) (lit store))", "(or (in hall) (in office) (lit store))");
+
+// The short way back to the store leads through the hall again; the long one goes round.
+const Task kAtMostOnce = {kAlwaysImplies.domain, R"(
+  (define (problem rooms2) (:domain rooms) (:objects hall office store yard garden)
+   (:init (in hall) (door hall office) (door office hall) (door hall store)
+    (door office yard) (door yard garden) (door garden store))
+   (:goal (and (in store) (lit yard))) (:constraints (at-most-once (in hall)))))"};
 
 const Task kSometimeBefore = {R"(
   (define (domain lamps) (:requirements :strips :constraints) (:predicates (on ?l) (off ?l))
@@ -268,6 +276,7 @@ Task durative(const Task& task) { return {kDurativeRooms, task.problem}; }
 INSTANTIATE_TEST_SUITE_P(
     HardConstraints, HandWrittenTask,
     ::testing::Values(HandWritten{"AlwaysImplies", kAlwaysImplies}, HandWritten{"AlwaysOverADisjunction", kAlwaysOr},
+                      HandWritten{"AtMostOnce", kAtMostOnce},
                       HandWritten{"SometimeBeforeItsFirstConditionNeverHolds", kSometimeBefore},
                       HandWritten{"SometimeBeforeTheGoal", kSometimeBeforeGoal},
                       HandWritten{"CompatibleNeighbours", kCompatibleNeighbours},
