@@ -1,11 +1,13 @@
 #include "numfront/ground_operators.h"
 
 #include <algorithm>
+#include <limits>
 #include <span>
 #include <unordered_map>
 
 #include "numfront/connectivity.h"
 #include "numfront/derived_twins.h"
+#include "numfront/integer_coding.h"
 #include "pddl/durative_step.h"
 #include "support/number_set.h"
 
@@ -39,18 +41,73 @@ std::vector<int> facts_used(int ef, Use use, Wanted wanted) {
 }
 
 // The facts that some condition reads and the goal does not name. Where an action holds one of
-// them, the search goes on counting it as true (see pddl/durative_step.h).
+// them, the search goes on counting it as true (see pddl/durative_step.h), unless another action
+// that needs it until its own end lasts at least as long as the holder: that one cannot run inside.
 NumberSet needed_facts;
 NumberSet goal_facts;
 
-bool others_may_run_inside(int fact) { return needed_facts.contains(fact) && !goal_facts.contains(fact); }
+constexpr float kNotConstant = -std::numeric_limits<float>::infinity();
+
+// By action, numbered as its operator will be: its duration where the domain writes it as a number,
+// and otherwise kNotConstant.
+std::vector<float> constant_durations;
+
+// By fact: the two longest constant durations of actions that need it over all or at their end,
+// and which action has the longest, so that a holder is never measured against itself.
+struct LongestNeeds {
+  float longest = kNotConstant;
+  int action = -1;
+  float next = kNotConstant;
+};
+std::vector<LongestNeeds> longest_needs;
+
+void note_constant_durations(std::span<const dis_Action> actions) {
+  std::unordered_map<std::string_view, float> by_name;
+  for (const dis_DurationEntry& entry : table) {
+    if (entry.value) by_name.try_emplace(entry.name, *entry.value);
+  }
+  constant_durations.assign(actions.size(), kNotConstant);
+  for (size_t action = 0; action < actions.size(); ++action) {
+    const auto found = by_name.find(actions[action].name);
+    if (found != by_name.end()) constant_durations[action] = found->second;
+  }
+}
+
+void note_long_need(int action, const GroundLiteral& need) {
+  const float duration = constant_durations[action];
+  if ((need.when & (kOverAll | kAtEnd)) == 0 || duration == kNotConstant) return;
+  if (need.fact >= size_of(longest_needs)) longest_needs.resize(need.fact + 1);
+  LongestNeeds& needs = longest_needs[need.fact];
+  if (action == needs.action) return;
+  if (duration > needs.longest) {
+    needs = {duration, action, needs.longest};
+  } else {
+    needs.next = std::max(needs.next, duration);
+  }
+}
+
+bool outlasts(int holder, int fact) {
+  if (constant_durations[holder] == kNotConstant || fact >= size_of(longest_needs)) return false;
+  const LongestNeeds& needs = longest_needs[fact];
+  return (needs.action == holder ? needs.next : needs.longest) >= constant_durations[holder];
+}
+
+bool others_may_run_inside(int holder, int fact) {
+  return needed_facts.contains(fact) && !goal_facts.contains(fact) && !outlasts(holder, fact);
+}
 
 void note_needed_facts(std::span<const dis_Action> actions) {
+  note_constant_durations(actions);
   needed_facts.clear();
-  for (const dis_Action& action : actions) {
-    for (const GroundLiteral& need : action.preconds) needed_facts.insert(need.fact);
-    for (const dis_ActionEffect& effect : action.effects) {
-      for (const GroundLiteral& need : effect.facts.conditions) needed_facts.insert(need.fact);
+  longest_needs.clear();
+  const auto note = [](int action, const GroundLiteral& need) {
+    needed_facts.insert(need.fact);
+    note_long_need(action, need);
+  };
+  for (int action = 0; action < size_of(actions); ++action) {
+    for (const GroundLiteral& need : actions[action].preconds) note(action, need);
+    for (const dis_ActionEffect& effect : actions[action].effects) {
+      for (const GroundLiteral& need : effect.facts.conditions) note(action, need);
     }
   }
   goal_facts.assign(dis_glogic_goal);
@@ -129,8 +186,8 @@ void add_ground_effect(int op, const dis_Action& action, dis_ActionEffect& effec
   };
   added_at.resize(dis_gft_conn.size());
   note_adds(true);
-  conn.D = facts_used(ef, Use::Deletes, [](const TimedUse& del) {
-    return added_at[del.item] == 0 || (is_held(added_at[del.item], del.when) && !others_may_run_inside(del.item));
+  conn.D = facts_used(ef, Use::Deletes, [&](const TimedUse& del) {
+    return added_at[del.item] == 0 || (is_held(added_at[del.item], del.when) && !others_may_run_inside(op, del.item));
   });
   note_adds(false);
   set_numeric_updates(conn, effect.lnf_effects);

@@ -114,6 +114,18 @@ const Task kHeldUntilEnd = {R"(
     :condition (at start (h)) :effect (at end (g)))))",
                             "(define (problem held1) (:domain held) (:init) (:goal (g)))"};
 
+// Held g still counts as true after HOLD, for USE to run inside it; but USE lasts longer than HOLD,
+// so SETTLE has to give g for good. A USE that fits inside HOLD needs no SETTLE.
+const Task kHeldForLongerUse = {R"(
+  (define (domain held) (:requirements :strips :durative-actions) (:predicates (g) (h) (done))
+   (:durative-action hold :parameters () :duration (= ?duration 1)
+    :condition () :effect (and (at start (g)) (at end (not (g))) (at end (h))))
+   (:durative-action settle :parameters () :duration (= ?duration 1)
+    :condition (at start (h)) :effect (at end (g)))
+   (:durative-action use :parameters () :duration (= ?duration 5)
+    :condition (over all (g)) :effect (at end (done)))))",
+                                "(define (problem held1) (:domain held) (:init) (:goal (done)))"};
+
 // The same on the first road, whose best-first search takes any domain with one parameter for
 // each action and long names.
 const Task kClaimedAtStartFirstRoad = {R"(
@@ -157,6 +169,9 @@ INSTANTIATE_TEST_SUITE_P(
                     with_domain(kLockedThroughout, "(over all (busy ?m))", "(at end (busy ?m))")},
         HandWritten{"AtEndConditionUndoneAtStart", with_domain(kUndoneAtStart, "(over all (p))", "(at end (p))")},
         HandWritten{"AtEndDeleteOverridesAtStartAdd", kHeldUntilEnd},
+        HandWritten{"HeldFactNeededByLongerAction", kHeldForLongerUse},
+        HandWritten{"HeldFactNeededByShorterAction",
+                    with_domain(kHeldForLongerUse, "(= ?duration 5)", "(= ?duration 0.5)")},
         HandWritten{"FirstRoadAtEndConditionClaimedAtStart", kClaimedAtStartFirstRoad, kFirstRoadBestFirst,
                     kBestFirstPlan},
         HandWritten{"FirstRoadOverAllConditionClaimedAtStart",
