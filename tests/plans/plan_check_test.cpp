@@ -167,6 +167,28 @@ TEST_P(PlanCheck, DerivesAndQuantifies) {
                                    1);
 }
 
+// A quantifier's instances, and a derived atom's rules, come in no order that the text gives. A
+// reader may take the instance with the undefined size first, so no plan may rest on another.
+const Task kQueues = {R"(
+(define (domain queues) (:requirements :typing :fluents :derived-predicates)
+  (:types queue)
+  (:predicates (ready ?q - queue) (spare) (empty-one) (done))
+  (:functions (size ?q - queue))
+  (:derived (empty-one) (exists (?q - queue) (and (ready ?q) (= (size ?q) 0))))
+  (:derived (empty-one) (spare))
+  (:action finish :parameters () :precondition (empty-one) :effect (done))
+  (:action go :parameters () :precondition (exists (?q - queue) (and (ready ?q) (= (size ?q) 0))) :effect (done))
+  (:action grow :parameters (?q - queue) :precondition (ready ?q) :effect (increase (size ?q) 1))))",
+                      R"(
+(define (problem two) (:domain queues) (:objects b a - queue)
+  (:init (ready a) (ready b) (spare) (= (size b) 0))
+  (:goal (done))))"};
+
+TEST_P(PlanCheck, ReadsEveryComparisonWhoseOrderTheTextLeavesOpen) {
+  load(kQueues);
+  expect({{"finish", "undefined"}, {"go", "undefined"}});
+}
+
 const Task kLamps = {R"(
 (define (domain lamps) (:requirements :adl :constraints :preferences)
   (:types lamp)

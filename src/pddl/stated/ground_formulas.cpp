@@ -1,6 +1,7 @@
 #include "pddl/stated/ground_formulas.h"
 
 #include "support/containers.h"
+#include "support/scoped_value.h"
 
 namespace korvex::stated {
 namespace {
@@ -21,18 +22,26 @@ double initial_value(int symbol, std::span<const int> objects) {
 // A conjunction or disjunction under construction, which folds constant parts.
 class GroundFormulas::Junction {
  public:
-  Junction(GroundFormulas& owner, bool conjunctive)
-      : owner_(owner), neutral_(constant(conjunctive)), base_(owner.open_parts_.size()) {}
+  Junction(GroundFormulas& owner, bool conjunctive, bool unordered = false)
+      : owner_(owner), neutral_(constant(conjunctive)), base_(owner.open_parts_.size()), unordered_(unordered) {}
 
   // False once later parts cannot matter.
   bool add(Condition part) {
     if (part == neutral_) return true;
+    const bool numeric = owner_.conditions_[part].numeric;
+    if (decided_) {
+      if (numeric) owner_.open_parts_.push_back(part);
+      numeric_ |= numeric;
+      return true;
+    }
     const bool decisive = part == kTrue || part == kFalse;
     // Conditions are read from left to right, and an earlier comparison may need an undefined value.
     if (decisive && !numeric_) owner_.open_parts_.resize(base_);
-    numeric_ |= owner_.conditions_[part].numeric;
+    numeric_ |= numeric;
     owner_.open_parts_.push_back(part);
-    return !decisive;
+    // A quantifier's later comparisons may still be read first.
+    decided_ = decisive && unordered_;
+    return !decisive || unordered_;
   }
 
   Condition finish() {
@@ -44,7 +53,8 @@ class GroundFormulas::Junction {
       result = owner_.add({.kind = neutral_ == kTrue ? Kind::And : Kind::Or,
                            .numeric = numeric_,
                            .first = first,
-                           .second = size_of(owner_.parts_)});
+                           .second = size_of(owner_.parts_),
+                           .unordered = unordered_});
     }
     owner_.open_parts_.resize(base_);
     return result;
@@ -54,7 +64,9 @@ class GroundFormulas::Junction {
   GroundFormulas& owner_;
   Condition neutral_;
   std::size_t base_;
+  bool unordered_;
   bool numeric_ = false;
+  bool decided_ = false;  // by a constant part of an unordered junction
 };
 
 Condition GroundFormulas::add(const ConditionNode& node) {
@@ -76,7 +88,7 @@ Condition GroundFormulas::condition(const Formula& formula, bool wanted) {
     case Forall:
     case Exists: {
       const Formula& body = formula.parts[0];
-      Junction junction(*this, (formula.kind == Forall) == wanted);
+      Junction junction(*this, (formula.kind == Forall) == wanted, true);
       bindings.for_each(formula.variables, body, formula.kind == Exists,
                         [&] { return junction.add(condition(body, wanted)); });
       return junction.finish();
@@ -84,7 +96,8 @@ Condition GroundFormulas::condition(const Formula& formula, bool wanted) {
     case And:
     case Or: break;
   }
-  Junction junction(*this, (formula.kind == And) == wanted);
+  const bool conjunctive = (formula.kind == And) == wanted;
+  Junction junction(*this, conjunctive, defining_ && !conjunctive);
   for (const Formula& part : formula.parts) {
     if (!junction.add(condition(part, wanted))) break;
   }
@@ -130,8 +143,11 @@ void GroundFormulas::define_derived_atoms() {
   while (defined_ < derived_atoms_.size()) define(derived_atoms_[defined_++]);
 }
 
+// A derived atom is derived from every rule and every binding, and a reader may take any of them
+// first, so each disjunction in its definition is read to its end.
 void GroundFormulas::define(int atom) {
-  Junction junction(*this, false);
+  const ScopedValue defining(defining_, true);
+  Junction junction(*this, false, true);
   for (const Rule& rule : gstated.symbols[tuples_.symbol(atom)].rules) {
     if (bindings.match(rule.head, tuples_.arguments(atom)) && !junction.add(condition(rule.body))) break;
   }

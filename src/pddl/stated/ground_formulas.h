@@ -28,6 +28,9 @@ struct ConditionNode {
   Comparator comparator = Comparator::None;
   int first = 0;  // the bounds of a junction's parts, an atom's cell, or a comparison's terms
   int second = 0;
+  // A quantifier's junction, or a disjunction in a derived atom's definition: a reader may take any
+  // of its parts first. So every comparison in it is read, also after the part that decides it.
+  bool unordered = false;
 };
 
 struct TermNode {
@@ -88,6 +91,7 @@ class GroundFormulas {
   std::vector<Cell> cells_;
   std::vector<int> derived_atoms_;
   std::size_t defined_ = 0;  // how many of them have their definitions
+  bool defining_ = false;    // while a derived atom's definition is grounded
 };
 
 }  // namespace korvex::stated

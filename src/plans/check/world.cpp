@@ -32,10 +32,15 @@ bool World::holds(Condition condition, const Context& context) {
            node.wanted;
   }
   const bool decisive = node.kind == Or;
+  const bool reads_every_comparison = node.unordered && node.numeric;
+  bool decided = false;
   for (const Condition part : formulas_->parts(node)) {
-    if (holds(part, context) == decisive) return decisive;
+    if (decided && !formulas_->condition_node(part).numeric) continue;
+    if (holds(part, context) != decisive) continue;
+    if (!reads_every_comparison) return decisive;
+    decided = true;
   }
-  return !decisive;
+  return decided ? decisive : !decisive;
 }
 
 double World::value(Term term, const Context& context) {
