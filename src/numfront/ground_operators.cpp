@@ -128,16 +128,8 @@ void note_own_changes(const dis_Action& action) {
   touched_facts.clear();
   for (const dis_ActionEffect& effect : action.effects) {
     const bool always = !effect.is_conditional();
-    for (const GroundLiteral& add : effect.facts.adds) {
-      OwnUse& use = own_use_of(add.fact);
-      use.may_add |= add.when;
-      if (always) use.added |= add.when;
-    }
-    for (const GroundLiteral& del : effect.facts.dels) {
-      OwnUse& use = own_use_of(del.fact);
-      use.may_delete |= del.when;
-      if (always) use.deleted |= del.when;
-    }
+    for (const GroundLiteral& add : effect.facts.adds) own_use_of(add.fact).note_add(add.when, always);
+    for (const GroundLiteral& del : effect.facts.dels) own_use_of(del.fact).note_delete(del.when, always);
   }
 }
 

@@ -16,6 +16,16 @@ struct OwnUse {
   Moments deleted = 0;     // by an effect without a condition
   Moments may_add = 0;     // by any effect
   Moments may_delete = 0;  // by any effect
+
+  // Notes an add or a delete `when`, by an effect that has a condition unless it is `unconditional`.
+  void note_add(Moments when, bool unconditional) {
+    may_add |= when;
+    if (unconditional) added |= when;
+  }
+  void note_delete(Moments when, bool unconditional) {
+    may_delete |= when;
+    if (unconditional) deleted |= when;
+  }
 };
 
 // Needed only after the start and given by the start, which does not also take it away: it holds

@@ -8,15 +8,12 @@
 #include "numfront/state.h"
 #include "numsearch/heuristic.h"
 #include "numsearch/settings.h"
+#include "numsearch/successor.h"
 #include "support/containers.h"
 #include "support/scoped_value.h"
 
 namespace korvex {
 namespace {
-
-bool holds_in(const dis_State& state, std::span<const int> achievers) {
-  return std::ranges::any_of(achievers, [&](int effect) { return is_applicable(state, effect); });
-}
 
 bool is_relaxed_reachable(const dis_State& start, std::span<const int> facts) {
   const ScopedValue logic_goal(dis_gflogic_goal, {facts.begin(), facts.end()});
@@ -45,15 +42,18 @@ bool must_hold(std::span<const int> achievers) {
 
 // A first condition that holds at the start breaks the constraint for good, and a second one that
 // holds there keeps it for good.
-std::optional<Stage> stage_for(const dis_State& start, const dis_ConConn& record) {
+std::optional<Stage> stage_for(const dis_State& start, ConstBitSpan start_facts, const dis_ConConn& record) {
   if (!record.hard) return std::nullopt;
-  if (record.connective == ConKind::Sometime && !holds_in(start, record.achievers)) {
+  const auto holds_at_start = [&](std::span<const int> achievers) {
+    return some_applicable(achievers, start, start_facts);
+  };
+  if (record.connective == ConKind::Sometime && !holds_at_start(record.achievers)) {
     if (auto goals = reachable_achiever(start, record.achievers)) return Stage{std::move(*goals), {}};
   }
   const std::span<const int> first = record.first_achievers();
   const std::span<const int> second = record.second_achievers();
-  if (record.connective == ConKind::SometimeBefore && must_hold(first) && !holds_in(start, first) &&
-      !holds_in(start, second)) {
+  if (record.connective == ConKind::SometimeBefore && must_hold(first) && !holds_at_start(first) &&
+      !holds_at_start(second)) {
     // The second condition's achievers are stored in reverse.
     if (auto goals = reachable_achiever(start, std::views::reverse(second))) return Stage{std::move(*goals), first};
   }
@@ -64,8 +64,9 @@ std::optional<Stage> stage_for(const dis_State& start, const dis_ConConn& record
 
 std::vector<Stage> intermediate_stages(const dis_State& start) {
   std::vector<Stage> stages;
+  const BitRow start_facts = facts_of(start);
   for (const dis_ConConn& record : dis_gcon_conn) {
-    if (std::optional<Stage> stage = stage_for(start, record)) stages.push_back(std::move(*stage));
+    if (std::optional<Stage> stage = stage_for(start, start_facts, record)) stages.push_back(std::move(*stage));
   }
   return stages;
 }

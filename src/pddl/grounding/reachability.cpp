@@ -103,14 +103,10 @@ OwnUse own_use(const ReachedAction& action, const Fact& fact, Moments needed) {
   for (const NormEffect& effect : action.effects) {
     const bool always = is_unconditional(effect);
     for (const TimedFact& add : effect.adds) {
-      if (!names(add, fact, action.inst_table)) continue;
-      use.may_add |= add.when;
-      if (always) use.added |= add.when;
+      if (names(add, fact, action.inst_table)) use.note_add(add.when, always);
     }
     for (const TimedFact& del : effect.dels) {
-      if (!names(del, fact, action.inst_table)) continue;
-      use.may_delete |= del.when;
-      if (always) use.deleted |= del.when;
+      if (names(del, fact, action.inst_table)) use.note_delete(del.when, always);
     }
   }
   return use;
