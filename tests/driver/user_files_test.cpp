@@ -122,5 +122,13 @@ TEST(UserFiles, APlanReplacesTheOldOneThroughALink) {
   }
 }
 
+TEST(UserFiles, HelpListsTheOptionsAndEndsWell) {
+  const Outcome outcome = Workspace().run({"--help"});
+  EXPECT_EQ(outcome.status, 0);
+  for (const char* option : {"-o ", "-f ", "-out ", "-cputime ", "-seed ", "-validate ", "-info_search 1 "}) {
+    EXPECT_THAT(outcome.out, HasSubstr(std::string("\n") + option)) << outcome.out;
+  }
+}
+
 }  // namespace
 }  // namespace korvex::testing
