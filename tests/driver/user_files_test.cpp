@@ -7,10 +7,12 @@
 namespace korvex::testing {
 namespace {
 
-const Task kLamp = {
-    "(define (domain lamp) (:requirements :strips) (:predicates (wired) (lit))"
-    " (:action switch-on :parameters () :precondition (wired) :effect (lit)))",
-    "(define (problem dusk) (:domain lamp) (:init (wired)) (:goal (lit)))"};
+const Task kKettle = {
+    "(define (domain kettle) (:requirements :durative-actions) (:predicates (filled) (boiled))"
+    " (:durative-action fill :parameters () :duration (= ?duration 2) :condition (and) :effect (at end (filled)))"
+    " (:durative-action boil :parameters () :duration (= ?duration 3) :condition (at start (filled))"
+    "  :effect (at end (boiled))))",
+    "(define (problem tea) (:domain kettle) (:init) (:goal (boiled)))"};
 
 // The numeric road's compact writer, with its messages on standard error, and the action graph's,
 // with them on standard output.
@@ -21,7 +23,7 @@ struct Road {
 };
 
 std::vector<Road> roads() {
-  return {{"numeric", kLamp, {}}, {"action graph", stored_task("tidal_timeline"), {"-local"}}};
+  return {{"numeric", kKettle, {}}, {"action graph", stored_task("tidal_timeline"), {"-local"}}};
 }
 
 Words arguments_for(const Road& road, std::string_view out) {
