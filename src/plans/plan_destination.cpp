@@ -94,6 +94,7 @@ int replace(const std::filesystem::path& target, std::string_view text, mode_t m
   const int descriptor = mkstemp(temporary_name.data());
   created = descriptor >= 0;
   if (!created) return last_error();
+  // The only other file so named, the outside planner's socket, exists in runs that write no plan.
   remove_file_at_end(temporary_name.c_str());
   int error = write_and_close(descriptor, text, mode);
   if (error == 0 && std::rename(temporary_name.c_str(), target.c_str()) != 0) error = last_error();
@@ -117,11 +118,11 @@ void refuse_plan_file_over_task(const std::string& plan_file) {
 }
 
 bool put_whole(std::string_view text, std::FILE* stream) {
+  errno = 0;  // a short write need not set it
   return std::fwrite(text.data(), 1, text.size(), stream) == text.size() && std::fflush(stream) == 0;
 }
 
 int store_text(const std::string& file_name, std::string_view text) {
-  errno = 0;
   struct stat file = {};
   const bool exists = stat(file_name.c_str(), &file) == 0;
   if (exists) {
