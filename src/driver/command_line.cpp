@@ -12,6 +12,7 @@
 
 #include "support/brel.h"
 #include "support/containers.h"
+#include "support/fatal.h"
 #include "support/options.h"
 
 namespace korvex {
@@ -88,6 +89,11 @@ Value read_seed(const char* word) {
   return value;
 }
 
+[[noreturn]] void show_help() {
+  vask_usage();
+  end_run(ExitStatus::Finished);
+}
+
 void choose_best_first_only() {
   Brel.try_bestfirst = true;
   Brel.max_num_tries = 0;
@@ -118,6 +124,7 @@ const Switch kSwitches[] = {
     {{"-inst_duplicate_param", "-same_objects"}, [] { Brel.same_objects = true; }},
     {{"-noout"}, [] { Brel.noout = true; }},
     {{"-validate"}, [] { Brel.validate = true; }},
+    {{"--help"}, show_help},
     // The local search.
     {{"-AdvancedTime"}, [] { Brel.temporal_setting = TemporalSetting::InEstimatesToo; }},
     {{"-lowmemory"}, [] { Brel.lowmemory = true; }},
@@ -212,11 +219,15 @@ bool process_command_line(std::span<const char* const> words) {
 
 void vask_usage() {
   std::printf("\n%s settings:\n", "Korvex-5");
-  std::puts("-o <string>              specifies the file of the operators \n");
-  std::puts("-f <string>              specifies the file of (init/goal) facts\n");
-  std::puts("-out <string>            specifies the file name for computed plans, standard output if not specified\n");
-  std::puts("-cputime <number>        specifies the maximum CPU-time (in seconds)\n");
-  std::printf("\n ");
+  std::puts("-o <string>              specifies the file of the operators");
+  std::puts("-f <string>              specifies the file of (init/goal) facts");
+  std::puts("-out <string>            specifies the file name for computed plans, standard output if not specified");
+  std::puts("-cputime <number>        specifies the maximum CPU-time (in seconds)");
+  std::puts("-seed <number>           makes a run of the numeric road repeatable");
+  std::puts("-validate                hands a plan of the action graph to $KORVEX_VALIDATOR_PATH");
+  std::puts("-info_search 1           shows the domain's class, and why the plan check rejects a plan");
+  std::puts("--help                   shows this");
+  std::puts("\nThe other options, the messages and the exit statuses: see man korvex.\n");
 }
 
 }  // namespace korvex

@@ -7,6 +7,7 @@
 #include "driver/classification.h"
 #include "driver/command_line.h"
 #include "driver/roads.h"
+#include "plans/plan_destination.h"
 #include "support/brel.h"
 #include "support/cpu_clock.h"
 #include "support/fatal.h"
@@ -40,6 +41,7 @@ void read_options(std::span<const char* const> words) {
   }
   gops_file = gcmd_line.path + gcmd_line.ops_file_name;
   gfct_file = gcmd_line.path + gcmd_line.fct_file_name;
+  if (!gcmd_line.out_file_name.empty()) refuse_plan_file_over_task(gcmd_line.out_file_name);
 }
 
 }  // namespace

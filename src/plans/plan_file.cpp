@@ -1,12 +1,11 @@
 #include "plans/plan_file.h"
 
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 
 #include "pddl/grounding/name_tables.h"
 #include "pddl/stated/stated_task.h"
+#include "plans/plan_destination.h"
 #include "support/brel.h"
 #include "support/containers.h"
 #include "support/cpu_clock.h"
@@ -86,32 +85,6 @@ std::string header(const PlanWriter& writer, const CheckedPlan& plan, double sec
   return text + "\n\n";
 }
 
-bool put(std::string_view text, std::FILE* stream) {
-  return std::fwrite(text.data(), 1, text.size(), stream) == text.size() && std::fflush(stream) == 0;
-}
-
-// The system's reason why the last call failed; one that gives none failed at input or output.
-int last_error() { return errno != 0 ? errno : EIO; }
-
-// The name may be that of a device, which must stay, or of a link, whose target is emptied.
-void discard(const std::string& file_name) {
-  std::error_code ignored;
-  if (!std::filesystem::is_regular_file(file_name, ignored)) return;
-  std::filesystem::resize_file(file_name, 0, ignored);
-  if (!std::filesystem::is_symlink(file_name, ignored)) std::filesystem::remove(file_name, ignored);
-}
-
-// Makes `text` the content of the file and gives 0, or leaves no partial plan and gives the system's reason.
-int store(const std::string& file_name, std::string_view text) {
-  std::FILE* const file = std::fopen(file_name.c_str(), "w");
-  if (file == nullptr) return last_error();
-  const int write_error = put(text, file) ? 0 : last_error();
-  const int close_error = std::fclose(file) == 0 ? 0 : last_error();
-  const int error = write_error != 0 ? write_error : close_error;
-  if (error != 0) discard(file_name);
-  return error;
-}
-
 }  // namespace
 
 std::optional<CheckedPlan> checked_plan(const PlanWriter& writer, const Plan& plan) {
@@ -134,7 +107,7 @@ std::string write_plan(const PlanWriter& writer, const CheckedPlan& plan, std::s
   if (file_name.empty() && writer.always_to_file) file_name = std::string(last_path_component(problem_path)) + ".soln";
   if (!file_name.empty()) {
     store_plan_text(file_name, text, message_channel(writer));
-  } else if (!put(text, stdout)) {
+  } else if (!put_whole(text, stdout)) {
     std::fputs("\nError writing the plan to standard output\n", stderr);
     end_run(ExitStatus::Error);
   }
@@ -176,15 +149,13 @@ std::string step_line(StepStyle style, const WrittenStep& step) {
   return "\t " + time + (style == StepStyle::Indented ? ":  (" : ":   (") + step.call() + ")[" + duration + "]";
 }
 
-void store_plan_text(const std::string& file_name, std::string_view text, std::optional<Channel> naming_channel) {
-  const int error = store(file_name, text);
+void store_plan_text(const std::string& file_name, std::string_view text, Channel naming_channel) {
+  refuse_plan_file_over_task(file_name);  // a name that the writer chose, which `main` could not see
+  const int error = store_text(file_name, text);
   if (error == 0) return;
-  if (naming_channel) {
-    std::fprintf(stream_of(*naming_channel), "\n\n\nError opening output file: %s: %s", file_name.c_str(),
-                 std::strerror(error));
-  }
-  fail("\n\aERROR in file %s:%d ; %s \n\n", "VaskOutput", __LINE__,
-       "\nCannot open file! \n Please check the write permission\n");
+  std::fprintf(stream_of(naming_channel), "\n\n\nError opening output file: %s: %s\n\n", file_name.c_str(),
+               std::strerror(error));
+  end_run(ExitStatus::Error);
 }
 
 }  // namespace korvex

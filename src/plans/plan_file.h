@@ -71,8 +71,9 @@ float parsing_seconds();
 // One step line, without its newline.
 std::string step_line(StepStyle style, const WrittenStep& step);
 
-// Makes `text` the content of the file. When that fails, says so (naming the file and the system's reason
-// on the channel, if any), leaves no partial plan behind and ends the run with an error.
-void store_plan_text(const std::string& file_name, std::string_view text, std::optional<Channel> naming_channel);
+// Makes `text` the content of the file, as plan_destination.h describes, unless the file is the domain or
+// the problem. When that fails, names the file and the system's reason on the channel and ends the run
+// with an error; what the file held stays.
+void store_plan_text(const std::string& file_name, std::string_view text, Channel naming_channel);
 
 }  // namespace korvex
