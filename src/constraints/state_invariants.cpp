@@ -1,5 +1,7 @@
 #include "constraints/state_invariants.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdio>
 #include <span>
 #include <utility>
@@ -149,6 +151,21 @@ void install_state_invariants() {
 
 bool is_kept_by_search(const dis_ConConn& record) {
   return !invariants.kept.empty() && invariants.kept[&record - dis_gcon_conn.data()];
+}
+
+int count_kept_invariants() { return size_of(invariants.records); }
+
+void append_invariants_changed_by(int op, std::vector<int>& records) {
+  if (invariants.records.empty()) return;
+  const size_t first = records.size();
+  append(records, invariants.unwatched);
+  for (const int effect : dis_gop_conn[op].E) {
+    for (const int fact : dis_gef_conn[effect].A) append(records, invariants.watchers[fact]);
+    for (const int fact : dis_gef_conn[effect].D) append(records, invariants.watchers[fact]);
+  }
+  const auto changed = records.begin() + static_cast<std::ptrdiff_t>(first);
+  std::sort(changed, records.end());
+  records.erase(std::unique(changed, records.end()), records.end());
 }
 
 BarredConditions::BarredConditions(std::vector<std::span<const int>> conditions) {
