@@ -44,5 +44,19 @@ INSTANTIATE_TEST_SUITE_P(SideBySide, HardConstraint,
                          ::testing::Values(Constrained{"Always", kCrossing}, Constrained{"AtMostOnce", kCrossingOnce}),
                          case_name);
 
+// Each generation heats the reactor by 60, so it has to cool four times in between, and every
+// cooled state looks no better to the preconditions than the hot one.
+const Task kReactor = {R"(
+  (define (domain reactor) (:requirements :strips :fluents :constraints)
+   (:predicates (made ?n)) (:functions (temp)) (:constants one two)
+   (:action generate-one :parameters () :precondition (and) :effect (and (made one) (increase (temp) 60)))
+   (:action generate-two :parameters () :precondition (made one) :effect (and (made two) (increase (temp) 60)))
+   (:action cool :parameters () :precondition (>= (temp) 10) :effect (decrease (temp) 10))
+   (:constraints (always (<= (temp) 100)))))",
+                       "(define (problem reactor-1) (:domain reactor) (:init (= (temp) 20)) (:goal (made two)))"};
+
+INSTANTIATE_TEST_SUITE_P(Numeric, HardConstraint, ::testing::Values(Constrained{"AlwaysBelowABound", kReactor}),
+                         case_name);
+
 }  // namespace
 }  // namespace korvex::testing
