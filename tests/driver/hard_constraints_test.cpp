@@ -44,6 +44,45 @@ INSTANTIATE_TEST_SUITE_P(SideBySide, HardConstraint,
                          ::testing::Values(Constrained{"Always", kCrossing}, Constrained{"AtMostOnce", kCrossingOnce}),
                          case_name);
 
+// Every paint spills, and a spill has to be mopped some time after.
+const Task kSpills = {R"(
+  (define (domain spills) (:requirements :strips :typing :negative-preconditions :constraints) (:types can)
+   (:predicates (painted ?c - can) (spill) (mopped) (full ?c - can))
+   (:action paint :parameters (?c - can) :precondition (full ?c)
+    :effect (and (painted ?c) (not (full ?c)) (spill) (not (mopped))))
+   (:action mop :parameters () :precondition (spill) :effect (and (mopped) (not (spill))))))",
+                      R"(
+  (define (problem spills-1) (:domain spills) (:objects red blue - can) (:init (full red) (full blue) (mopped))
+   (:goal (and (painted red) (painted blue))) (:constraints (sometime-after (spill) (mopped)))))"};
+
+// Neither the spill nor the airing belongs to a group of facts that could be a target, so only a
+// stage after the goals airs the room.
+const Task kSpillsWithoutTargets = {R"(
+  (define (domain spills) (:requirements :strips :typing :negative-preconditions :constraints) (:types can)
+   (:predicates (painted ?c - can) (spill) (aired))
+   (:action paint :parameters (?c - can) :precondition (not (painted ?c)) :effect (and (painted ?c) (spill)))
+   (:action air :parameters () :precondition (spill) :effect (aired))))",
+                                    R"(
+  (define (problem spills-2) (:domain spills) (:objects red blue - can) (:init)
+   (:goal (and (painted red) (painted blue))) (:constraints (sometime-after (spill) (aired)))))"};
+
+// The way to the goal passes `b`, which is neither a goal nor a target, and `e` has to come first.
+const Task kDetour = {R"(
+  (define (domain roads) (:requirements :strips :typing :constraints) (:types place)
+   (:predicates (at ?p - place) (road ?a ?b - place))
+   (:action go :parameters (?a ?b - place) :precondition (and (at ?a) (road ?a ?b))
+    :effect (and (at ?b) (not (at ?a))))))",
+                      R"(
+  (define (problem detour) (:domain roads) (:objects a b c e - place)
+   (:init (at a) (road a b) (road a e) (road e a) (road b c) (road c b))
+   (:goal (at c)) (:constraints (sometime-before (at b) (at e)))))"};
+
+INSTANTIATE_TEST_SUITE_P(OnTheWay, HardConstraint,
+                         ::testing::Values(Constrained{"SometimeAfter", kSpills},
+                                           Constrained{"SometimeAfterWithoutTargets", kSpillsWithoutTargets},
+                                           Constrained{"SometimeBeforeOffTheGoal", kDetour}),
+                         case_name);
+
 // Each generation heats the reactor by 60, so it has to cool four times in between, and every
 // cooled state looks no better to the preconditions than the hot one.
 const Task kReactor = {R"(
