@@ -1,5 +1,7 @@
 #include "constraints/state_invariants.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdio>
 #include <span>
 #include <utility>
@@ -8,6 +10,7 @@
 #include "constraints/constraint_compiler.h"
 #include "constraints/constraint_table.h"
 #include "numsearch/hooks.h"
+#include "numsearch/search_tables.h"
 #include "numsearch/successor.h"
 #include "pddl/names.h"
 #include "support/bit_rows.h"
@@ -119,6 +122,19 @@ bool breaks_invariant(const dis_State& source, dis_State& state, int op) {
          });
 }
 
+// The search keeps an `always` only where its fluents stay high enough, so the duplicate test must
+// not take a state that has less of one for as good as one that has more.
+std::vector<int> fluents_kept_high() {
+  std::vector<int> fluents;
+  for (const dis_ConConn* record : invariants.records) {
+    if (record->connective != ConKind::Always) continue;
+    for (const int effect : record->achievers) {
+      for (const NumericCondition& bound : dis_gef_conn[effect].f_PC) push_unique(fluents, bound.fl);
+    }
+  }
+  return fluents;
+}
+
 void install_hook() {
   const bool idle = invariants.records.empty() && invariants.barred.empty();
   invariant_hooks.breaks_invariant = idle ? nullptr : breaks_invariant;
@@ -144,11 +160,27 @@ void install_state_invariants() {
                   kind_word(record.connective), dis_ft_name_string(record.fact).c_str());
     }
   }
+  count_fluents_in_full(fluents_kept_high());
   install_hook();
 }
 
 bool is_kept_by_search(const dis_ConConn& record) {
   return !invariants.kept.empty() && invariants.kept[&record - dis_gcon_conn.data()];
+}
+
+int count_kept_invariants() { return size_of(invariants.records); }
+
+void append_invariants_changed_by(int op, std::vector<int>& records) {
+  if (invariants.records.empty()) return;
+  const size_t first = records.size();
+  append(records, invariants.unwatched);
+  for (const int effect : dis_gop_conn[op].E) {
+    for (const int fact : dis_gef_conn[effect].A) append(records, invariants.watchers[fact]);
+    for (const int fact : dis_gef_conn[effect].D) append(records, invariants.watchers[fact]);
+  }
+  const auto changed = records.begin() + static_cast<std::ptrdiff_t>(first);
+  std::sort(changed, records.end());
+  records.erase(std::unique(changed, records.end()), records.end());
 }
 
 BarredConditions::BarredConditions(std::vector<std::span<const int>> conditions) {

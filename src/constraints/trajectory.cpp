@@ -1,5 +1,6 @@
 #include "constraints/trajectory.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -18,8 +19,9 @@
 namespace korvex {
 namespace {
 
-// What the last check found broken among the hard constraints.
+// What the last check found broken among the hard constraints, and the records among them.
 std::vector<std::string> broken_hard;
+std::vector<int> broken_records;  // ascending
 
 // While markers are seeded the plan is still to come, so no ordering of two conditions has failed yet.
 enum class Occasion { Seeding, Final };
@@ -81,6 +83,7 @@ bool judge_records(dis_State& state, Occasion occasion) {
       clear_bit(facts, record.fact);
       if (!count_violations(state, record, 1)) {
         broken_hard.push_back(std::string(kind_word(kind)) + " " + dis_ft_name_string(record.fact));
+        broken_records.push_back(static_cast<int>(index));
         passed = false;
       }
     }
@@ -105,6 +108,7 @@ bool judge_unreachable(dis_State& state) {
 
 bool check_constraints(dis_State& state, Occasion occasion) {
   broken_hard.clear();
+  broken_records.clear();
   for (const dis_ConConn& record : dis_gcon_conn) set_violations(state, record, 0);
   for (const UnreachableConstraints& family : dis_gunreachable_constraints) set_violations(state, family.shape, 0);
   bool passed = judge_records(state, occasion);
@@ -127,6 +131,10 @@ void seed_constraint_markers() {
 bool dis_check_constraints(dis_State& state) { return check_constraints(state, Occasion::Final); }
 
 std::span<const std::string> broken_hard_constraints() { return broken_hard; }
+
+bool last_check_broke(const dis_ConConn& record) {
+  return std::ranges::binary_search(broken_records, static_cast<int>(&record - dis_gcon_conn.data()));
+}
 
 double dis_metric_value(const dis_State& state) {
   return linear_metric_value(state, 0) + (judges_compatibility() ? compatible_violation : 0);

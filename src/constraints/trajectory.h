@@ -5,6 +5,7 @@
 #include <span>
 #include <string>
 
+#include "constraints/constraint_table.h"
 #include "numfront/state.h"
 #include "pddl/ground_task.h"
 
@@ -28,6 +29,9 @@ bool dis_check_constraints(dis_State& state);
 // The hard constraints that the last check found broken, each as its kind and its marker, for the
 // trace of a run that gives up.
 std::span<const std::string> broken_hard_constraints();
+
+// Whether the last check found this hard record of `dis_gcon_conn` broken.
+bool last_check_broke(const dis_ConConn& record);
 
 // The metric's value without its total-time term, as a cost: negated when it is maximised. In a
 // storage task it includes the last check's `compatible_violation`.

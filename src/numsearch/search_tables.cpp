@@ -1,6 +1,8 @@
 #include "numsearch/search_tables.h"
 
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "numfront/connectivity.h"
 #include "support/containers.h"
@@ -9,6 +11,7 @@ namespace korvex {
 namespace {
 
 std::optional<SearchTables> tables;
+std::vector<int> fluents_in_full;
 
 RuleTables make_rule_tables() {
   RuleTables rules;
@@ -44,6 +47,7 @@ SearchTables make_tables() {
     if (fluent.artificial || fluent.req_comp != Comparator::None) {
       made.requirements.push_back({fluent.req_comp, fl, fluent.req_c});
       made.required_sums.push_back(fluent.artificial ? fluent.lnf : std::vector{LinearTerm{.fl = fl, .c = 1}});
+      made.counted_in_full.push_back(contains(fluents_in_full, fl));
     }
   }
   return made;
@@ -57,5 +61,11 @@ const SearchTables& search_tables() {
 }
 
 void drop_search_tables() { tables.reset(); }
+
+void count_fluents_in_full(std::vector<int> fluents) {
+  if (fluents == fluents_in_full) return;
+  fluents_in_full = std::move(fluents);
+  drop_search_tables();
+}
 
 }  // namespace korvex

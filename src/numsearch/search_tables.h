@@ -30,6 +30,7 @@ struct SearchTables {
   RuleTables rules;
   std::vector<NumericCondition> requirements;  // of the fluents that have one or are artificial
   FlatLists<LinearTerm> required_sums;         // by requirement: its fluent, as a sum of real ones
+  std::vector<bool> counted_in_full;           // by requirement: see `count_fluents_in_full`
 
   // The key of a set of facts, whatever their order.
   Key key_of(std::span<const int> facts) const {
@@ -41,5 +42,10 @@ struct SearchTables {
 
 const SearchTables& search_tables();
 void drop_search_tables();
+
+// Fluents of which every amount counts to the duplicate test: a bound that holds in every state,
+// as a hard `always` puts, is nearer to breaking with less, however much each test needs. A state
+// with less of one then covers no state with more.
+void count_fluents_in_full(std::vector<int> fluents);
 
 }  // namespace korvex

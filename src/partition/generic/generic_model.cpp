@@ -93,27 +93,39 @@ bool find_verified_plan(const dis_State& start) {
   return (!tried_incrementally && succeeds(plan_incrementally)) || succeeds(plan_without_partitioning);
 }
 
-// Each stage is planned from where the one before ended, and the goals from where the last ended.
-// A sometime-before's first condition stays barred until the stage that reaches its second.
+// Each stage is planned from where the one before ended, and the goals from where the last ahead
+// of them ended. A sometime-before's first condition stays barred until the stage that reaches its
+// second. A stage after the goals keeps them, together with its own.
 bool find_verified_plan_through_stages(const dis_State& start, std::span<const Stage> stages) {
   if (stages.empty() || Brel.timed_initial_literals) return false;
   if (traces_at(1)) std::printf("\nPlanning again, first for what the hard constraints need on the way.\n");
-  Plan stage_steps;
+  Plan steps;
   dis_State reached = start;
+  const auto plan_stage = [&](std::vector<int> goals) {
+    const ScopedValue logic_goal(saved_dis_gflogic_goal, std::move(goals));
+    if (!find_verified_plan(reached)) return false;
+    append(steps, esp_solution);
+    reached = dis_dorsk_sol;
+    return true;
+  };
   for (size_t stage = 0; stage < stages.size(); ++stage) {
+    if (stages[stage].after_goals) continue;
     std::vector<std::span<const int>> barred;
     for (const Stage& later : stages.subspan(stage)) {
       if (!later.barred.empty()) barred.push_back(later.barred);
     }
     const BarredConditions bar(std::move(barred));
-    const ScopedValue logic_goal(saved_dis_gflogic_goal, stages[stage].goals);
     const ScopedValue numeric_goal(saved_dis_gfnumeric_goal, {});
-    if (!find_verified_plan(reached)) return false;
-    append(stage_steps, esp_solution);
-    reached = dis_dorsk_sol;
+    if (!plan_stage(stages[stage].goals)) return false;
   }
-  if (!find_verified_plan(reached)) return false;
-  esp_solution.insert(esp_solution.begin(), stage_steps.begin(), stage_steps.end());
+  if (!plan_stage(saved_dis_gflogic_goal)) return false;
+  for (const Stage& stage : stages) {
+    if (!stage.after_goals) continue;
+    std::vector<int> goals = saved_dis_gflogic_goal;
+    for (const int fact : stage.goals) push_unique(goals, fact);
+    if (!plan_stage(std::move(goals))) return false;
+  }
+  esp_solution = std::move(steps);
   return true;
 }
 

@@ -68,7 +68,8 @@ bool some_achiever_passes(std::span<const int> achievers, Test&& test) {
 enum class Verdict { Kept, Risked, Violated };
 
 // The targets tell what is reached on the way, not in which order. A `sometime-before` whose both
-// conditions are reached along the way is only kept when the second comes first, so it is at risk.
+// conditions are reached along the way is only kept when the second comes first, so it is at risk;
+// a `sometime-after` likewise, unless its second condition is a target and so holds at the end.
 Verdict judge(const Combination& combination, const dis_ConConn& constraint) {
   if (constraint.connective == ConKind::AtEnd || constraint.connective == ConKind::Always) {
     const bool met =
@@ -80,6 +81,10 @@ Verdict judge(const Combination& combination, const dis_ConConn& constraint) {
   };
   if (!some_achiever_passes(constraint.first_achievers(), is_reached)) return Verdict::Kept;
   if (!some_achiever_passes(constraint.second_achievers(), is_reached)) return Verdict::Violated;
+  if (constraint.connective == ConKind::SometimeAfter) {
+    const auto is_target = [&](int fact) { return contains(combination, fact); };
+    return some_achiever_passes(constraint.second_achievers(), is_target) ? Verdict::Kept : Verdict::Risked;
+  }
   const bool second_comes_first = some_achiever_passes(constraint.second_achievers(), holds_at_start);
   return constraint.connective == ConKind::SometimeBefore && !second_comes_first ? Verdict::Risked : Verdict::Kept;
 }

@@ -5,6 +5,7 @@
 #include <ranges>
 
 #include "constraints/constraint_table.h"
+#include "constraints/trajectory.h"
 #include "numfront/state.h"
 #include "numsearch/heuristic.h"
 #include "numsearch/settings.h"
@@ -40,8 +41,8 @@ bool must_hold(std::span<const int> achievers) {
   });
 }
 
-// A first condition that holds at the start breaks the constraint for good, and a second one that
-// holds there keeps it for good.
+// A first condition that holds at the start breaks a sometime-before for good, and a second one that
+// holds there keeps it for good. A sometime-after is kept by a second condition that holds at the end.
 std::optional<Stage> stage_for(const dis_State& start, ConstBitSpan start_facts, const dis_ConConn& record) {
   if (!record.hard) return std::nullopt;
   const auto holds_at_start = [&](std::span<const int> achievers) {
@@ -51,11 +52,14 @@ std::optional<Stage> stage_for(const dis_State& start, ConstBitSpan start_facts,
     if (auto goals = reachable_achiever(start, record.achievers)) return Stage{std::move(*goals), {}};
   }
   const std::span<const int> first = record.first_achievers();
-  const std::span<const int> second = record.second_achievers();
-  if (record.connective == ConKind::SometimeBefore && must_hold(first) && !holds_at_start(first) &&
-      !holds_at_start(second)) {
-    // The second condition's achievers are stored in reverse.
-    if (auto goals = reachable_achiever(start, std::views::reverse(second))) return Stage{std::move(*goals), first};
+  // The second condition's achievers are stored in reverse.
+  const auto second = std::views::reverse(record.second_achievers());
+  if (record.connective == ConKind::SometimeBefore && (must_hold(first) || last_check_broke(record)) &&
+      !holds_at_start(first) && !holds_at_start(record.second_achievers())) {
+    if (auto goals = reachable_achiever(start, second)) return Stage{std::move(*goals), first};
+  }
+  if (record.connective == ConKind::SometimeAfter && last_check_broke(record)) {
+    if (auto goals = reachable_achiever(start, second)) return Stage{std::move(*goals), {}, true};
   }
   return std::nullopt;
 }

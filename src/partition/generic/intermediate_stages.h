@@ -1,9 +1,11 @@
-// Hard constraints that need a condition to hold at some point of the plan: a `sometime`, and a
-// `sometime-before` whose first condition is a goal or a chosen target, so that its second has to
-// hold before. The targets that the generic model chooses say what holds at the end, not on the
-// way, so such a condition gets a stage of its own: a sub-plan that reaches it from where the stage
-// before ended, ahead of the plan for the goals. The generic model plans through them when its
-// first plan breaks a hard constraint.
+// Hard constraints that need a condition to hold at some point of the plan: a `sometime`; a
+// `sometime-before` whose first condition is a goal or a chosen target, or held in the plan that
+// broke it, so that its second has to hold before; and a broken `sometime-after`, whose second
+// condition has to hold after its first. The targets that the generic model chooses say what holds
+// at the end, not on the way, so such a condition gets a stage of its own: a sub-plan that reaches
+// it from where the stage before ended, ahead of the plan for the goals, or after it for a
+// `sometime-after`. The generic model plans through them when its first plan breaks a hard
+// constraint.
 #pragma once
 
 #include <span>
@@ -16,10 +18,11 @@ namespace korvex {
 struct Stage {
   std::vector<int> goals;       // the facts of one achiever of the condition to reach
   std::span<const int> barred;  // a sometime-before's first achievers, which may not hold until then
+  bool after_goals = false;     // reached once the goals hold, and together with them
 };
 
 // The stages from `start`, in the order of the constraint table. Call it once the saved goals hold
-// the chosen targets.
+// the chosen targets, and the last trajectory check has judged the plan that broke a constraint.
 std::vector<Stage> intermediate_stages(const dis_State& start);
 
 }  // namespace korvex

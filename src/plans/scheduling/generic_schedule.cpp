@@ -3,6 +3,7 @@
 #include <span>
 #include <vector>
 
+#include "constraints/state_invariants.h"
 #include "numfront/connectivity.h"
 #include "plans/plan_check.h"
 #include "plans/scheduling/footprint.h"
@@ -243,19 +244,48 @@ std::vector<double> starts_after_closings(const Plan& plan, std::span<const int>
   return earliest;
 }
 
+// The hard `always` and `at-most-once` constraints that the search kept in every state it passed.
+// Two steps that may change the same one run one after the other, in the search's order: side by
+// side, the states between their starts and ends would be ones that the search never judged.
+class InvariantOrder {
+ public:
+  void clear() { free_from_.assign(count_kept_invariants(), 0); }
+
+  double earliest_start(int op) {
+    changed_.clear();
+    if (!free_from_.empty()) append_invariants_changed_by(op, changed_);
+    double start = 0;
+    for (const int record : changed_) start = std::max(start, free_from_[record]);
+    return start;
+  }
+
+  // After `earliest_start` for the same step.
+  void record(const PlanStep& step) {
+    for (const int record : changed_) free_from_[record] = on_grid(step.time + on_grid(step.duration));
+  }
+
+ private:
+  std::vector<double> free_from_;  // by record: the end of the last step that may change it
+  std::vector<int> changed_;       // by the step being placed
+};
+
 // Nothing when every step has its place; the times then hold for the order of the plan.
 std::optional<Miss> place_steps(Plan& plan, std::span<const double> earliest) {
   static Timetable timetable;
+  static InvariantOrder invariant_order;
   timetable.clear();
+  invariant_order.clear();
   const double delay = kSeparation * (size_of(plan) + 1);
   for (int i = 0; i < size_of(plan); ++i) {
     PlanStep& step = plan[i];
     // A literal happens at its own time, and the windows already say what that means for others.
     if (gop_conn[step.op].is_timed_literal()) {
       step.time = 0;
-    } else if (const std::optional<Miss> miss = timetable.place(step, i, delay, earliest[i])) {
-      return miss;
+      continue;
     }
+    const double start = std::max(earliest[i], invariant_order.earliest_start(step.op));
+    if (const std::optional<Miss> miss = timetable.place(step, i, delay, start)) return miss;
+    invariant_order.record(step);
   }
   return std::nullopt;
 }

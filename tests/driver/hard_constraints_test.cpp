@@ -1,0 +1,101 @@
+// Small tasks whose hard constraints the general road has to plan for, not only check: each has a
+// plan, and a road that only judges the constraints at the end loses it. Every plan is judged by the
+// independent checker, constraints and all.
+#include "harness/run_korvex.h"
+
+namespace korvex::testing {
+namespace {
+
+struct Constrained {
+  const char* name;
+  Task task;
+};
+
+void PrintTo(const Constrained& task, std::ostream* out) { *out << task.name; }
+
+class HardConstraint : public ::testing::TestWithParam<Constrained> {};
+
+TEST_P(HardConstraint, IsKeptByTheWrittenPlan) { EXPECT_TRUE(IsSolved(solve(GetParam().task))); }
+
+std::string case_name(const ::testing::TestParamInfo<Constrained>& info) { return info.param.name; }
+
+// Two robots cross the same cell. Each move leaves its cell at its start and arrives at its end, so
+// two moves side by side put both robots in the cell at once, or one of them twice.
+const Task kCrossing = {R"(
+  (define (domain grid) (:requirements :typing :durative-actions :fluents :constraints) (:types robot cell)
+   (:predicates (at ?r - robot ?c - cell) (link ?a ?b - cell))
+   (:functions (length ?a ?b - cell))
+   (:durative-action move :parameters (?r - robot ?a ?b - cell) :duration (= ?duration (length ?a ?b))
+    :condition (and (at start (at ?r ?a)) (over all (link ?a ?b)))
+    :effect (and (at start (not (at ?r ?a))) (at end (at ?r ?b))))))",
+                        R"(
+  (define (problem cross) (:domain grid) (:objects r1 r2 - robot w e n s c - cell)
+   (:init (at r1 w) (at r2 n) (link w c) (link c e) (link n c) (link c s)
+    (= (length w c) 1) (= (length c e) 1) (= (length n c) 1) (= (length c s) 1))
+   (:goal (and (at r1 e) (at r2 s))) (:constraints (always (not (and (at r1 c) (at r2 c)))))))"};
+
+// The second robot takes three times as long to reach the cell: side by side, the cell would be
+// taken, left empty and taken again.
+const Task kCrossingOnce =
+    with_problem(with_problem(kCrossing, "(= (length n c) 1)", "(= (length n c) 3)"),
+                 "(always (not (and (at r1 c) (at r2 c))))", "(at-most-once (or (at r1 c) (at r2 c)))");
+
+INSTANTIATE_TEST_SUITE_P(SideBySide, HardConstraint,
+                         ::testing::Values(Constrained{"Always", kCrossing}, Constrained{"AtMostOnce", kCrossingOnce}),
+                         case_name);
+
+// Every paint spills, and a spill has to be mopped some time after.
+const Task kSpills = {R"(
+  (define (domain spills) (:requirements :strips :typing :negative-preconditions :constraints) (:types can)
+   (:predicates (painted ?c - can) (spill) (mopped) (full ?c - can))
+   (:action paint :parameters (?c - can) :precondition (full ?c)
+    :effect (and (painted ?c) (not (full ?c)) (spill) (not (mopped))))
+   (:action mop :parameters () :precondition (spill) :effect (and (mopped) (not (spill))))))",
+                      R"(
+  (define (problem spills-1) (:domain spills) (:objects red blue - can) (:init (full red) (full blue) (mopped))
+   (:goal (and (painted red) (painted blue))) (:constraints (sometime-after (spill) (mopped)))))"};
+
+// Neither the spill nor the airing belongs to a group of facts that could be a target, so only a
+// stage after the goals airs the room.
+const Task kSpillsWithoutTargets = {R"(
+  (define (domain spills) (:requirements :strips :typing :negative-preconditions :constraints) (:types can)
+   (:predicates (painted ?c - can) (spill) (aired))
+   (:action paint :parameters (?c - can) :precondition (not (painted ?c)) :effect (and (painted ?c) (spill)))
+   (:action air :parameters () :precondition (spill) :effect (aired))))",
+                                    R"(
+  (define (problem spills-2) (:domain spills) (:objects red blue - can) (:init)
+   (:goal (and (painted red) (painted blue))) (:constraints (sometime-after (spill) (aired)))))"};
+
+// The way to the goal passes `b`, which is neither a goal nor a target, and `e` has to come first.
+const Task kDetour = {R"(
+  (define (domain roads) (:requirements :strips :typing :constraints) (:types place)
+   (:predicates (at ?p - place) (road ?a ?b - place))
+   (:action go :parameters (?a ?b - place) :precondition (and (at ?a) (road ?a ?b))
+    :effect (and (at ?b) (not (at ?a))))))",
+                      R"(
+  (define (problem detour) (:domain roads) (:objects a b c e - place)
+   (:init (at a) (road a b) (road a e) (road e a) (road b c) (road c b))
+   (:goal (at c)) (:constraints (sometime-before (at b) (at e)))))"};
+
+INSTANTIATE_TEST_SUITE_P(OnTheWay, HardConstraint,
+                         ::testing::Values(Constrained{"SometimeAfter", kSpills},
+                                           Constrained{"SometimeAfterWithoutTargets", kSpillsWithoutTargets},
+                                           Constrained{"SometimeBeforeOffTheGoal", kDetour}),
+                         case_name);
+
+// Each generation heats the reactor by 60, so it has to cool four times in between, and every
+// cooled state looks no better to the preconditions than the hot one.
+const Task kReactor = {R"(
+  (define (domain reactor) (:requirements :strips :fluents :constraints)
+   (:predicates (made ?n)) (:functions (temp)) (:constants one two)
+   (:action generate-one :parameters () :precondition (and) :effect (and (made one) (increase (temp) 60)))
+   (:action generate-two :parameters () :precondition (made one) :effect (and (made two) (increase (temp) 60)))
+   (:action cool :parameters () :precondition (>= (temp) 10) :effect (decrease (temp) 10))
+   (:constraints (always (<= (temp) 100)))))",
+                       "(define (problem reactor-1) (:domain reactor) (:init (= (temp) 20)) (:goal (made two)))"};
+
+INSTANTIATE_TEST_SUITE_P(Numeric, HardConstraint, ::testing::Values(Constrained{"AlwaysBelowABound", kReactor}),
+                         case_name);
+
+}  // namespace
+}  // namespace korvex::testing
