@@ -52,6 +52,16 @@ INSTANTIATE_TEST_SUITE_P(Tasks, RoundedNumber,
                                            Rounded{"StockAboveTheBound", kStock, "16777217"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Float holds whole numbers up to 16777216, and even ones up to twice that; a fraction is rounded
+// by any precision. The fuel falls short of the second road in any case.
+TEST(RoundedNumber, IsNotBlamedForWhatFloatHoldsOrForAFraction) {
+  Task task = with_problem(kDrive, "(distance a b) 1000000000", "(distance a b) 16777216");
+  task = with_problem(task, "(distance b c) 7", "(distance b c) 16777218");
+  const Outcome outcome = solve(with_problem(task, "1000000007", "33554433.5"));
+  EXPECT_TRUE(EndsWithoutPlan(outcome, 0, "No plan found."));
+  EXPECT_THAT(outcome.err, ::testing::Not(HasSubstr("single precision")));
+}
+
 TEST(RoundedNumber, CostsNothingWhereTheMetricAloneReadsIt) {
   const Outcome outcome = solve(with_domain(kLongerFirstRoad, "(>= (fuel) (distance ?a ?b))", ""));
   ASSERT_TRUE(IsSolved(outcome));
