@@ -1,5 +1,5 @@
-// Schedules whose times run far from 0: a step that lasts 1e9, and steps that have to wait a
-// million seconds. Dependent steps stay the least separation apart however late they start.
+// Schedules whose times run far from 0: steps that last a day or 1e9 seconds, and steps that have
+// to wait a million seconds. Dependent steps stay the least separation apart however late they start.
 #include "harness/run_korvex.h"
 
 namespace korvex::testing {
@@ -35,6 +35,15 @@ const Task kLongDrive = {R"(
                          "(road b c) (= (distance a b) 1000000000) (= (distance b c) 7) (= (driven) 0)) "
                          "(:goal (at c)) (:metric minimize (driven)))"};
 
+// Two jobs of a little more than a day, which single precision holds only to a hundredth.
+const Task kLongJobs = {R"(
+  (define (domain jobs) (:requirements :typing :durative-actions :fluents) (:types job)
+   (:predicates (done ?j - job)) (:functions (length ?j - job))
+   (:durative-action run :parameters (?j - job) :duration (= ?duration (length ?j))
+    :condition () :effect (at end (done ?j)))))",
+                        "(define (problem jobs1) (:domain jobs) (:objects a b - job) "
+                        "(:init (= (length a) 100000.3) (= (length b) 100000.3)) (:goal (and (done a) (done b))))"};
+
 struct LongSchedule {
   const char* name;
   Task task;
@@ -55,6 +64,7 @@ TEST_P(LongSchedules, KeepTheLeastSeparation) {
 INSTANTIATE_TEST_SUITE_P(Tasks, LongSchedules,
                          ::testing::Values(LongSchedule{"StartAtALiteral", kOpenedByLiteral, 1000003.003},
                                            LongSchedule{"StartAfterAWait", kOpenedByWaiting, 1000003.004},
+                                           LongSchedule{"StepsSideBySide", kLongJobs, 100000.302},
                                            LongSchedule{"StepOfThirtyYears", kLongDrive, 1000000007.002}),
                          [](const auto& info) { return std::string(info.param.name); });
 
