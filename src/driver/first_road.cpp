@@ -26,6 +26,7 @@
 #include "pddl/adl_form.h"
 #include "pddl/grounding/initial_state.h"
 #include "pddl/grounding/templates.h"
+#include "pddl/stated/single_precision.h"
 #include "pddl/stated/stated_task.h"
 #include "plainsearch/forward_search.h"
 #include "plans/best_first_plan.h"
@@ -47,6 +48,7 @@ void end_grounding_phase(float& timer) {
 
 void prepare_parse_trees() {
   keep_stated_task();
+  blame_missing_plan_on_rounded_number();
   transfer_PlDP_PlOperator();
   add_dummy_effects();
   if (has_numeric_setup()) keep_unreduced_operators();

@@ -17,6 +17,7 @@
 #include "pddl/adl_form.h"
 #include "pddl/grounding/initial_state.h"
 #include "pddl/parser/parser.h"
+#include "pddl/stated/single_precision.h"
 #include "pddl/stated/stated_task.h"
 #include "support/brel.h"
 #include "support/cpu_clock.h"
@@ -34,6 +35,7 @@ void parse_files(const std::string& domain_path, const std::string& problem_path
   load_fct_file(problem_path, Dialect::Numeric);
   if (dis_gcmd_line.display_info > 0) std::printf("\n");
   keep_stated_task();
+  blame_missing_plan_on_rounded_number();
   confirm_domain_class();
 }
 

@@ -3,6 +3,7 @@
 // without one that is not installed.
 #pragma once
 
+#include <limits>
 #include <vector>
 
 #include "numfront/state.h"
@@ -10,7 +11,8 @@
 
 namespace korvex {
 
-inline constexpr double kEndOfTime = 1e9;
+// Later than any time that a plan can reach: where a window never closes, and what never happens.
+inline constexpr double kEndOfTime = std::numeric_limits<double>::infinity();
 
 struct Interval {
   double start = 0;

@@ -45,4 +45,8 @@ Verdict check_plan(const WrittenPlan& plan);
 // Nothing when some step can never be executed. The goal and the constraints are not looked at.
 std::optional<WrittenPlan> one_after_another(WrittenPlan plan, Precision precision);
 
+// The durations of those steps, unrounded: where a given one is not allowed, the one that the
+// domain prescribes, worked out in double precision.
+std::optional<std::vector<double>> prescribed_durations(const WrittenPlan& plan);
+
 }  // namespace korvex

@@ -30,6 +30,11 @@ void give_handlers_a_stack() {
 std::atomic<pid_t> file_owner = 0;
 std::atomic<const char*> file_to_remove = nullptr;
 
+std::string& missing_plan_blame() {
+  static std::string message;
+  return message;
+}
+
 void remove_owned_file() {
   const char* path = file_to_remove.load();
   if (path != nullptr && file_owner.load() == getpid()) unlink(path);
@@ -109,9 +114,15 @@ void fail_on_stderr(const char* format, ...) {
 
 void end_without_plan() {
   std::fflush(stdout);
+  if (!missing_plan_blame().empty()) {
+    std::fputs(missing_plan_blame().c_str(), stderr);
+    end_run(ExitStatus::Error);
+  }
   std::fputs("No plan found.\n", stderr);
   end_run(ExitStatus::Finished);
 }
+
+void blame_missing_plan_on(std::string message) { missing_plan_blame() = std::move(message); }
 
 void so_signal_management() {
   give_handlers_a_stack();

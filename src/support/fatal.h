@@ -2,6 +2,8 @@
 // Every folder ends the run through these functions; nothing else calls exit.
 #pragma once
 
+#include <string>
+
 namespace korvex {
 
 enum class ExitStatus {
@@ -24,6 +26,11 @@ enum class ExitStatus {
 
 // The end of a search that has nothing to show and no message of its own.
 [[noreturn]] void end_without_plan();
+
+// A fault of the task that may be why a search finds no plan where there is one. Once it is named,
+// `end_without_plan` gives this message on standard error in place of "No plan found." and ends the
+// run with `ExitStatus::Error`.
+void blame_missing_plan_on(std::string message);
 
 // Names a file that this process has made and that must not outlive the run, or none (nullptr). The file
 // is removed when the run ends, through `end_run` or by SIGINT, SIGTERM or SIGHUP, which then end the

@@ -161,6 +161,7 @@ void take_closed_goals_out_of_start() {
 // Schedules the plan where it has to be timed, and checks it against the hard constraints.
 bool is_fit_to_write() {
   const bool timed = Brel.durative_actions || Brel.timed_initial_literals;
+  if (Brel.durative_actions) restore_exact_durations(esp_solution);
   if (timed && !schedule_actions(esp_solution, saved_dis_gflogic_goal)) return false;
   return !has_preferences_or_constraints() || keeps_hard_constraints();
 }

@@ -1,4 +1,6 @@
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 #include "plans/check/replay.h"
 #include "plans/plan_check.h"
@@ -9,7 +11,9 @@ namespace {
 
 class SequentialLayout {
  public:
-  explicit SequentialLayout(Precision precision) : precision_(precision) {}
+  // Without `rounds_durations`, a prescribed duration stays as the domain works it out.
+  SequentialLayout(Precision precision, bool rounds_durations)
+      : precision_(precision), rounds_durations_(rounds_durations) {}
 
   // Gives the step the earliest start at which it can run to its end.
   bool place(Execution& execution, WrittenStep& step) {
@@ -64,10 +68,12 @@ class SequentialLayout {
       const double limit = world.value(bound.value);
       if (!compare(bound.comparator, wished, limit, 0)) wished = limit;
     }
-    return rounded_up(std::max(wished, 0.0), precision_.duration);
+    wished = std::max(wished, 0.0);
+    return rounds_durations_ ? rounded_up(wished, precision_.duration) : wished;
   }
 
   Precision precision_;
+  bool rounds_durations_;
   Replay replay_;
   Literals literals_ = instantiation().timed_literals;  // those still to come
   double free_from_ = 0;
@@ -76,14 +82,31 @@ class SequentialLayout {
 }  // namespace
 }  // namespace stated
 
-std::optional<WrittenPlan> one_after_another(WrittenPlan plan, Precision precision) {
+namespace {
+
+// The layout's replay starts once the steps are grounded, so that it has cells for all they read.
+std::optional<WrittenPlan> laid_out(WrittenPlan plan, Precision precision, bool rounds_durations) {
   std::vector<stated::Execution> executions;
   if (!stated::resolve_steps(plan, executions).empty()) return std::nullopt;
-  stated::SequentialLayout layout(precision);
+  stated::SequentialLayout layout(precision, rounds_durations);
   for (std::size_t i = 0; i < plan.size(); ++i) {
     if (!layout.place(executions[i], plan[i])) return std::nullopt;
   }
   return plan;
+}
+
+}  // namespace
+
+std::optional<WrittenPlan> one_after_another(WrittenPlan plan, Precision precision) {
+  return laid_out(std::move(plan), precision, true);
+}
+
+std::optional<std::vector<double>> prescribed_durations(const WrittenPlan& plan) {
+  const std::optional<WrittenPlan> sequence = laid_out(plan, {.time = 3}, false);
+  if (!sequence) return std::nullopt;
+  std::vector<double> durations;
+  for (const WrittenStep& step : *sequence) durations.push_back(step.duration);
+  return durations;
 }
 
 }  // namespace korvex

@@ -15,7 +15,9 @@ namespace korvex {
 namespace {
 
 // The spread between consecutive starts grows with the plan, to stay this share of its last start.
-constexpr double kMaxStartOverSpread = 1e6;
+// Starts are doubles, so the spread stays at the least separation until the last start passes 1e9;
+// only there would five decimals of a start, or a gap of 0.001, no longer survive the sums.
+constexpr double kMaxStartOverSpread = 1e12;
 
 // A step has to keep this far from the literal that closes its window.
 constexpr double kWindowMargin = kSeparation / 2;

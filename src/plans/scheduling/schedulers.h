@@ -18,6 +18,11 @@ void install_timing_hooks();
 // are added after the literals that would take them away.
 bool schedule_actions(Plan& plan, std::span<const int> goals = {});
 
+// Gives the steps of a sequential plan the durations that the domain prescribes, in double
+// precision, where those that the search worked out are only their rounding to single precision.
+// Without it a step that lasts more than a few hours may fail the plan check.
+void restore_exact_durations(Plan& plan);
+
 // Times the steps from `first` on by fact dependencies alone, and gives every step the duration of
 // its first effect. Returns the first step that misses its window, if one does.
 std::optional<int> myPERT(std::span<PlanStep> steps, int first = 0);
