@@ -149,7 +149,7 @@ TEST(ParserDeathTest, ReportsTheTokenAndTheMessageOfTheSection) {
       {Numeric, durative + "(at end (increase (f) #t)))", "", "':\naction"},
       {First, "(:action a :precondition " + deep + ")", "", "'(':\naction"},
       {First, "(:action a :effect (forall (" + repeated("?x ", 30000) + ") (p)))", "", "'(':\naction"},
-      {First, "(:constants " + repeated("x", 256) + ")", "", "X':\nlist of constants expected"},
+      {First, "(:constants " + repeated("x", 256) + ")", "", "line 1: 'XXX"},
       {First, "(:predicates (p)", "", "'':\ndomain definition expected"},
       {Numeric, "", "(:domain other)", "'OTHER':\nthis problem needs another domain file"},
       {First, "", "(:objects x - (either s t))", "'(':\nproblem name expected"},

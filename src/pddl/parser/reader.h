@@ -55,6 +55,9 @@ class Reader {
   // For a file that is well formed but not what the run needs: names the file and says why.
   [[noreturn]] void refuse_file(const char* reason) const;
 
+  // For a fault that a line of the file holds: names the file and the line, and says why.
+  [[noreturn]] void refuse_line(int line, const std::string& reason) const;
+
   // For a construct that no rule starts like: the fault is at its head, if it has one.
   [[noreturn]] void unknown_construct();
 
@@ -72,6 +75,8 @@ class Reader {
   Token following_;
   int unwritten_depth_ = 0;
   std::string pending_message_;
+
+  Token scan();
 };
 
 }  // namespace korvex
