@@ -62,6 +62,30 @@ INSTANTIATE_TEST_SUITE_P(
                               "is longer than the limit of 255 characters"}),
     refusal_name);
 
+INSTANTIATE_TEST_SUITE_P(
+    Types, RefusedTask,
+    ::testing::Values(
+        Refusal{"OfAParameter", with_domain(kBoxes, "(?b - box ?from", "(?b - bxo ?from"),
+                "domain.pddl: line 4: undeclared type BXO"},
+        Refusal{"OfAnObject", with_problem(kBoxes, "b - box", "b - bxo"), "problem.pddl: line 2: undeclared type BXO"},
+        Refusal{"OfAConstant", with_domain(kBoxes, "(:predicates", "(:constants depot - plaec)\n(:predicates"),
+                "domain.pddl: line 3: undeclared type PLAEC"},
+        Refusal{"InAnEither", with_domain(kBoxes, "?to - place)", "?to - (either place plaec))"),
+                "domain.pddl: line 3: undeclared type PLAEC"},
+        Refusal{"OfAPredicate", with_domain(kBoxes, "(at ?b - box", "(at ?b - bxo"),
+                "domain.pddl: line 3: undeclared type BXO"},
+        Refusal{"OfAQuantifiedGoal", with_problem(kBoxes, "(at b inn)", "(forall (?x - bxo) (at ?x inn))"),
+                "problem.pddl: line 4: undeclared type BXO"},
+        Refusal{"WithoutTypesSection", with_domain(kBoxes, "(:types box place)", ""),
+                "domain.pddl: line 3: undeclared type BOX"},
+        Refusal{"LineAfterCarriageReturns",
+                {with_line_ends(with_domain(kBoxes, "(:types box place)", "").domain, "\r"), kBoxes.problem},
+                "domain.pddl: line 3: undeclared type BOX"},
+        Refusal{"LineAfterCarriageReturnsAndLineFeeds",
+                {kBoxes.domain, with_line_ends(with_problem(kBoxes, "b - box", "b - bxo").problem, "\r\n")},
+                "problem.pddl: line 2: undeclared type BXO"}),
+    refusal_name);
+
 struct StillRead {
   const char* name;
   Task task;
@@ -78,14 +102,25 @@ std::string still_read_name(const ::testing::TestParamInfo<StillRead>& info) { r
 // A comment up to a lone carriage return used to swallow the rest of the file.
 const Task kCommented = with_domain(kBoxes, "(:types box place)", "(:types box place) ; what moves, and where\n");
 
-INSTANTIATE_TEST_SUITE_P(Around, StillReadTask,
-                         ::testing::Values(StillRead{"CarriageReturnsEndComments",
-                                                     {with_line_ends(kCommented.domain, "\r"), kBoxes.problem}},
-                                           StillRead{"CarriageReturnsAndLineFeeds",
-                                                     {with_line_ends(kCommented.domain, "\r\n"), kBoxes.problem}},
-                                           StillRead{"AccentsInComments",
-                                                     with_domain(kCommented, "what moves", "qué se mueve")}),
-                         still_read_name);
+// No crane is there to lift, so LIFT is dropped with a warning, as ever.
+const Task kIdleCrane = with_domain(
+    with_domain(with_domain(kBoxes, "(:types box place)", "(:types box place crane)"), "(road ?from ?to - place))",
+                "(road ?from ?to - place) (held ?c - crane))"),
+    "(:action move",
+    "(:action lift :parameters (?c - crane) :precondition (held ?c) :effect (not (held ?c)))\n(:action move");
+
+INSTANTIATE_TEST_SUITE_P(
+    Around, StillReadTask,
+    ::testing::Values(
+        StillRead{"CarriageReturnsEndComments", {with_line_ends(kCommented.domain, "\r"), kBoxes.problem}},
+        StillRead{"CarriageReturnsAndLineFeeds", {with_line_ends(kCommented.domain, "\r\n"), kBoxes.problem}},
+        StillRead{"AccentsInComments", with_domain(kCommented, "what moves", "qué se mueve")},
+        StillRead{"ObjectNeedsNoDeclaration",
+                  with_domain(kBoxes, "(:predicates", "(:constants depot - object)\n(:predicates")},
+        StillRead{"SupertypeNamedOnlyUnderTypes",
+                  with_domain(kBoxes, "(:types box place)", "(:types box - cargo place - (either site stop))")},
+        StillRead{"DeclaredTypeWithoutObjects", kIdleCrane}),
+    still_read_name);
 
 // The checker cannot read the mark that some editors put first, so only the program's end is judged.
 TEST(StillRead, AByteOrderMarkIsPassedOver) {

@@ -33,7 +33,7 @@ TEST(Parser, BothDialectsReadConditionsAlike) {
   };
   for (const Dialect dialect : {First, Numeric}) {
     for (const auto& [text, tree] : cases) {
-      parse_sections(dialect, std::string("(:action a :precondition ") + text + ")");
+      parse_sections(dialect, std::string("(:types s t) (:action a :precondition ") + text + ")");
       EXPECT_EQ(show(gparsed.gloaded_ops.at(0).preconds), tree);
     }
   }
@@ -60,6 +60,7 @@ TEST(Parser, DurativeActionsKeepEveryTimingMark) {
 
 TEST(Parser, FirstDialectAcceptsWhatOnlyTheNumericRoadCanUse) {
   parse_sections(First, R"(
+      (:types t)
       (:derived (d ?x - t) (or (p ?x) (q)))
       (:durative-action a :duration (= ?duration 1) :condition () :effect ())
       (:durative-action b :duration (= ?duration 1) :condition () :effect (increase (f) (* 5 ?duration))))");

@@ -105,6 +105,7 @@ void read_domain(Reader& reader) {
   reader.expect_open(Domain);
   gparsed.gdomain_name = reader.closed(reader.expect(Name));
   while (!reader.accept(Close)) read_section(reader);
+  refuse_undeclared_types(reader);
   if (!reader.numeric()) announce_domain_once();
   reader.expect(End);
 }

@@ -95,6 +95,7 @@ void read_problem(Reader& reader) {
   reader.expect_open(Problem);
   gparsed.gproblem_name = reader.closed(reader.expect(Name));
   while (!reader.accept(Close)) read_section(reader);
+  refuse_undeclared_types(reader);
   announce_problem(reader);
   if (reader.head() == Define) reader.refuse_file("the file defines more than one problem");
   reader.expect(End);

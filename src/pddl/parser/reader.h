@@ -7,11 +7,18 @@
 #include <string_view>
 #include <unordered_set>
 #include <utility>
+#include <vector>
 
 #include "pddl/parser/scanner.h"
 #include "support/scoped_value.h"
 
 namespace korvex {
+
+// A type that a typed list names after its '-'.
+struct TypeUse {
+  std::string name;
+  int line = 0;
+};
 
 class Reader {
  public:
@@ -65,6 +72,7 @@ class Reader {
   PlOperator* action = nullptr;
   TypedList enclosing_variables;  // of the foralls around a preference or constraint
   std::unordered_set<std::string> marker_names;
+  std::vector<TypeUse> used_types;  // every type after a '-', to be checked against the domain's
 
  private:
   std::string path_;
