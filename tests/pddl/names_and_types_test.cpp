@@ -86,6 +86,20 @@ INSTANTIATE_TEST_SUITE_P(
                 "problem.pddl: line 2: undeclared type BXO"}),
     refusal_name);
 
+INSTANTIATE_TEST_SUITE_P(
+    Files, RefusedTask,
+    ::testing::Values(Refusal{"DomainAndProblem",
+                              {kBoxes.domain + kBoxes.problem, kBoxes.problem},
+                              "domain.pddl: the file defines a problem as well as the domain"},
+                      Refusal{"TwoDomains",
+                              {kBoxes.domain + kBoxes.domain, kBoxes.problem},
+                              "domain.pddl: the file defines more than one domain"},
+                      Refusal{"NumericFluents", with_domain(kBoxes, ":typing)", ":typing :numeric-fluents)"),
+                              "requirement :NUMERIC-FLUENTS not supported by this Olm version; write :fluents"},
+                      Refusal{"ActionCosts", with_domain(kBoxes, ":typing)", ":typing :action-costs)"),
+                              "requirement :ACTION-COSTS not supported by this Olm version; write :fluents"}),
+    refusal_name);
+
 struct StillRead {
   const char* name;
   Task task;
