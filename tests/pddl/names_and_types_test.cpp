@@ -87,6 +87,23 @@ INSTANTIATE_TEST_SUITE_P(
     refusal_name);
 
 INSTANTIATE_TEST_SUITE_P(
+    Declarations, RefusedTask,
+    ::testing::Values(Refusal{"PredicateInTheStart",
+                              with_problem(kBoxes, "(road home inn)", "(road home inn) (open inn)"),
+                              "problem.pddl: undeclared predicate OPEN used in problem definition"},
+                      Refusal{"PredicateInTheGoal", with_problem(kBoxes, "(at b inn)", "(open inn)"),
+                              "problem.pddl: undeclared predicate OPEN used in problem definition"},
+                      Refusal{"PredicateInAnAction",
+                              with_domain(kBoxes, "(road ?from ?to))", "(road ?from ?to) (open ?to))"),
+                              "domain.pddl: undeclared predicate OPEN used in domain definition"},
+                      Refusal{"ObjectInTheStart", with_problem(kBoxes, "(road home inn)", "(road home inm)"),
+                              "problem.pddl: unknown constant INM"},
+                      Refusal{"PredicateDeclaredTwice",
+                              with_domain(kBoxes, "(road ?from ?to - place))", "(road ?from ?to - place) (at ?x))"),
+                              "domain.pddl: predicate AT declared twice!"}),
+    refusal_name);
+
+INSTANTIATE_TEST_SUITE_P(
     Files, RefusedTask,
     ::testing::Values(Refusal{"DomainAndProblem",
                               {kBoxes.domain + kBoxes.problem, kBoxes.problem},

@@ -11,8 +11,6 @@
 
 namespace korvex {
 
-enum class FileKind { Domain, Problem };
-
 // clang-format off
 enum class TokenKind {
   End, Open, Close, Name, Variable, Number, DurationVar, TimeVar,
