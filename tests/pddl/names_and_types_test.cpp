@@ -19,7 +19,7 @@ const Task kBoxes = {R"((define (domain boxes) (:requirements :strips :typing)
 (:goal (at b inn))))"};
 
 // Every line of `text` ended by `line_end` in place of a line feed.
-std::string with_line_ends(std::string text, const std::string& line_end) {
+std::string with_line_ends(const std::string& text, const std::string& line_end) {
   std::string ended;
   for (const char c : text) ended += c == '\n' ? line_end : std::string(1, c);
   return ended;
