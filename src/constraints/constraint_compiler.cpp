@@ -32,7 +32,8 @@ PlOperator marker_operator(const PrefNode& preference, const char* joint, const 
           .number_of_real_params = size_of(preference.params),
           .params = preference.params,
           .preconds = condition,
-          .effects = formula_node(Connective::And, atom_over(preference.name, preference.params))};
+          .effects = formula_node(Connective::And, atom_over(preference.name, preference.params)),
+          .stated_in = preference.stated_in};
 }
 
 // Preferences of one name share a function. No file can declare it or give it a value, because the

@@ -20,7 +20,8 @@ void add_own_fluent(const Fluent& fluent) {
 void collect_initial_fluents() {
   for (const FluentValue& initial : gf_initial) {
     if (find_relevant_fluent(initial.fluent) != kNoFluent) {
-      fail("\n\nfluent %s defined twice in initial state! check input files\n", fluent_string(initial.fluent).c_str());
+      fail("\n\n%s: fluent %s defined twice in initial state! check input files\n", gparsed.problem_path.c_str(),
+           fluent_string(initial.fluent).c_str());
     }
     add_own_fluent(initial.fluent);
   }

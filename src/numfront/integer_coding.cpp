@@ -16,11 +16,12 @@ void add_equality_facts() {
 
 void code_metric() {
   if (!gparsed.gparse_metric) return;
-  dis_gmetric = make_ExpNode(*gparsed.gparse_metric, {});
+  dis_gmetric = code_problem_expression(*gparsed.gparse_metric);
   if (gparsed.gparse_optimization == "MAXIMIZE") {
     dis_gmetric = ExpNode{.kind = ExpKind::UnaryMinus, .sons = {*dis_gmetric}};
   } else if (gparsed.gparse_optimization != "MINIMIZE") {
-    fail("\n\nunknown optimization method %s. check input files\n\n", gparsed.gparse_optimization.c_str());
+    fail("\n\n%s: unknown optimization method %s. check input files\n\n", gparsed.problem_path.c_str(),
+         gparsed.gparse_optimization.c_str());
   }
 }
 

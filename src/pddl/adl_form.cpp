@@ -25,7 +25,9 @@ bool is_wff(const PlNode& node, Dialect dialect) {
 bool is_eff_literal(const PlNode& node, Dialect dialect) {
   if (node.is(Connective::Nef)) return dialect == Dialect::Numeric;
   const PlNode& atom = node.is(Connective::Not) ? node.son() : node;
-  if (dialect == Dialect::First && atom.is_equality()) fail("\nequality in effect! check input files\n\n");
+  if (dialect == Dialect::First && atom.is_equality()) {
+    fail("\n%s: equality in effect! check input files\n\n", gparsed.domain_path.c_str());
+  }
   return atom.is(Connective::Atom);
 }
 

@@ -134,11 +134,11 @@ void list_objects(const TypeTable& types) {
   std::ranges::reverse(gorig_constant_list);
 }
 
-void normalize_tyl_in_pl(PlNode& node) {
+void normalize_tyl_in_pl(PlNode& node, FileKind file) {
   if (node.is_quantifier() && node.parse_vars.empty()) {
-    fail("\n\nquantifier without argument !! check input files.\n\n");
+    fail("\n\n%s: quantifier without argument !! check input files.\n\n", gparsed.path(file).c_str());
   }
-  for (PlNode& son : node.sons) normalize_tyl_in_pl(son);
+  for (PlNode& son : node.sons) normalize_tyl_in_pl(son, file);
   for (; node.parse_vars.size() > 1; node.parse_vars.pop_back()) {
     PlNode& body = node.sons.front();
     body = quantifier_node(node.connective, {node.parse_vars.back()}, std::move(body));
@@ -156,10 +156,10 @@ std::vector<Declaration> take_reversed(std::vector<Declaration>& declarations) {
 void build_orig_constant_list(Dialect dialect) {
   list_objects(collect_type_names(dialect));
 
-  normalize_tyl_in_pl(gparsed.gorig_goal_facts);
+  normalize_tyl_in_pl(gparsed.gorig_goal_facts, FileKind::Problem);
   for (PlOperator& op : gparsed.gloaded_ops) {
-    normalize_tyl_in_pl(op.preconds);
-    normalize_tyl_in_pl(op.effects);
+    normalize_tyl_in_pl(op.preconds, op.stated_in);
+    normalize_tyl_in_pl(op.effects, op.stated_in);
   }
   gpredicates_and_types = take_reversed(gparsed.gparse_predicates);
   gfunctions_and_types = take_reversed(gparsed.gparse_functions);

@@ -19,6 +19,8 @@ namespace korvex {
 // numeric front end. The first accepts every domain that the numeric one does.
 enum class Dialect { First, Numeric };
 
+enum class FileKind { Domain, Problem };
+
 inline constexpr int kMaxNesting = 2000;
 
 inline constexpr std::string_view kObjectType = "OBJECT";
@@ -166,6 +168,7 @@ struct PlOperator {
   PlNode effects = {.connective = Connective::And};  // without sons when there is none
   std::vector<DurationConstraint> duration = {};     // numeric dialect: none, or one equality
   bool durative = false;
+  FileKind stated_in = FileKind::Domain;  // for messages
 };
 
 // "deripred-NUMBER>PREDICATE", which adds the predicate over `params` wherever `body` holds.
@@ -222,6 +225,7 @@ struct PrefNode {
   std::string owner;  // the action of a precondition preference
   TypedList params;   // the variables of all foralls around it, outermost first; none in a precondition
   ConNode body;
+  FileKind stated_in = FileKind::Domain;
 };
 
 inline constexpr std::string_view kAnonymousPreference = "ANONYMOUS";
@@ -239,6 +243,7 @@ struct TimedInitialLiteral {
 // Lists are in the order of the files unless they say "newest first". Later stages number things
 // in list order, and strategies rely on those numbers.
 struct ParsedTask {
+  std::string domain_path;  // as given, for messages
   std::string gdomain_name;
   TypedList gparse_types;  // each with its supertype
   TypedList gparse_constants;
@@ -249,6 +254,7 @@ struct ParsedTask {
   int gnum_deripreds = 0;               // rules, in either form
   int gnum_das = 0;                     // durative operators, variants included
 
+  std::string problem_path;
   std::string gproblem_name;
   TypedList gparse_objects;
 
@@ -267,6 +273,7 @@ struct ParsedTask {
   std::optional<ParseExpNode> gparse_metric;
 
   const PrefNode& preference(int number) const { return gloaded_preferences.rbegin()[number]; }
+  const std::string& path(FileKind file) const { return file == FileKind::Domain ? domain_path : problem_path; }
 };
 
 inline ParsedTask gparsed;

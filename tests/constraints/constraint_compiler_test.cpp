@@ -9,7 +9,7 @@ namespace {
 using ::testing::ElementsAre;
 
 TEST(ConstraintCompiler, PutsMarkersAndViolationFunctionsInFront) {
-  parse_sections(Dialect::Numeric, "(:predicates (p)) (:action a :precondition (preference pre (p)))", R"(
+  parse_sections(Dialect::Numeric, "(:types t) (:predicates (p)) (:action a :precondition (preference pre (p)))", R"(
       (:init (p))
       (:goal (and (forall (?x - t) (preference g (q ?x))) (preference g (p))))
       (:constraints (sometime-before (p) (r))))");

@@ -9,6 +9,7 @@ using ::testing::ElementsAre;
 
 // No more of a network than the rewriting looks at.
 const std::string kSkeleton = R"(
+    (:types device side line)
     (:constants earth - device side1 side2 - side)
     (:predicates (closed ?d - device) (breaker ?d - device) (affected ?d - device) (faulty ?l - line) (manned)
                  (unsafe ?d - device ?s - side) (ext ?l - line ?d - device ?s - side)

@@ -14,7 +14,7 @@ bool normalise(const std::string& domain, const std::string& problem = "") {
 }
 
 TEST(AdlForm, ListsObjectsLastFirstUnderAllTheirTypes) {
-  ASSERT_TRUE(normalise(R"((:types van - car car boat - thing) (:constants ferry - boat)
+  ASSERT_TRUE(normalise(R"((:types van - car car boat unknown - thing) (:constants ferry - boat)
                            (:predicates (p ?x - (either car boat unknown)) (q)) (:functions (f ?x - (either van van))))",
                         "(:objects v - van) (:init (q) (not (q)))"));
   Words pairs;
@@ -30,7 +30,8 @@ TEST(AdlForm, GathersEffectsUnderConditions) {
       {"(:action a)", "(and)"},
       {"(:action a :effect (and (when (q) (r)) (p) (and (not (s)) (increase (f) 1))))",
        "(and (when (true) (and (P) (not (S)) (+= (F) 1))) (when (Q) (and (R))))"},
-      {"(:action a :effect (forall (?x ?y - t) (p ?x)))", "(and (all ?X:T (all ?Y:T (when (true) (and (P ?X))))))"},
+      {"(:types t) (:action a :effect (forall (?x ?y - t) (p ?x)))",
+       "(and (all ?X:T (all ?Y:T (when (true) (and (P ?X))))))"},
       {"(:durative-action a :duration (= ?duration 1) :condition () :effect (and (at start (and (p))) (at end (q))))",
        "(and (when (true) (and (:= (?DURATIONDURATION) 1) (P)@s (Q)@e)))"},
   };

@@ -334,8 +334,7 @@ TEST(Grounding, RefusesFaultyDeclarationsAndTooManyObjects) {
     return Task{replaced(task.domain, "(in ?r - room)", text), task.problem};
   };
   expect_refusal(declaring("(lit ?r - room)"), Dialect::Numeric, "predicate LIT declared twice!");
-  expect_refusal(declaring("(in ?r - rom)"), Dialect::Numeric,
-                 "predicate IN is declared to use unknown or empty type ROM");
+  expect_refusal(declaring("(in ?r - rom)"), Dialect::Numeric, "domain.pddl: line 3: undeclared type ROM");
 
   std::string crowd = "(:objects";
   for (int i = 0; i < 1998; ++i) crowd += " o" + std::to_string(i);

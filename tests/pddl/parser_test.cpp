@@ -33,7 +33,7 @@ TEST(Parser, BothDialectsReadConditionsAlike) {
   };
   for (const Dialect dialect : {First, Numeric}) {
     for (const auto& [text, tree] : cases) {
-      parse_sections(dialect, std::string("(:action a :precondition ") + text + ")");
+      parse_sections(dialect, std::string("(:types s t) (:action a :precondition ") + text + ")");
       EXPECT_EQ(show(gparsed.gloaded_ops.at(0).preconds), tree);
     }
   }
@@ -60,6 +60,7 @@ TEST(Parser, DurativeActionsKeepEveryTimingMark) {
 
 TEST(Parser, FirstDialectAcceptsWhatOnlyTheNumericRoadCanUse) {
   parse_sections(First, R"(
+      (:types t)
       (:derived (d ?x - t) (or (p ?x) (q)))
       (:durative-action a :duration (= ?duration 1) :condition () :effect ())
       (:durative-action b :duration (= ?duration 1) :condition () :effect (increase (f) (* 5 ?duration))))");
@@ -149,7 +150,7 @@ TEST(ParserDeathTest, ReportsTheTokenAndTheMessageOfTheSection) {
       {Numeric, durative + "(at end (increase (f) #t)))", "", "':\naction"},
       {First, "(:action a :precondition " + deep + ")", "", "'(':\naction"},
       {First, "(:action a :effect (forall (" + repeated("?x ", 30000) + ") (p)))", "", "'(':\naction"},
-      {First, "(:constants " + repeated("x", 256) + ")", "", "X':\nlist of constants expected"},
+      {First, "(:constants " + repeated("x", 256) + ")", "", "line 1: 'XXX"},
       {First, "(:predicates (p)", "", "'':\ndomain definition expected"},
       {Numeric, "", "(:domain other)", "'OTHER':\nthis problem needs another domain file"},
       {First, "", "(:objects x - (either s t))", "'(':\nproblem name expected"},

@@ -75,7 +75,7 @@ class Scanner {
   void advance() {
     for (bool inComment = false; next_ < text_.size(); ++next_) {
       const char c = text_[next_];
-      inComment = c != '\n' && (inComment || c == ';');
+      inComment = c != '\n' && c != '\r' && (inComment || c == ';');
       if (c == '\n') ++line_;
       if (!inComment && !isBlank(c)) break;
     }

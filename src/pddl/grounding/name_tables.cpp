@@ -85,7 +85,8 @@ std::vector<int> argument_types(const Declaration& declaration, const char* kind
   for (const TypedName& argument : declaration.args) {
     const std::string type = argument.type_name();
     if (type_index.find(type) == kNoType && !std::ranges::all_of(argument.type, is_declared_type)) {
-      fail("\n%s %s is declared to use unknown or empty type %s\n\n", kind, declaration.name.c_str(), type.c_str());
+      fail("\n%s: %s %s is declared to use unknown or empty type %s\n\n", gparsed.domain_path.c_str(), kind,
+           declaration.name.c_str(), type.c_str());
     }
     if (size_of(types) == kMaxArity) {
       fail("\narity of %s to high! increase %sMAX_ARITY (currently %d)\n\n", declaration.name.c_str(), dialect_prefix(),
@@ -119,12 +120,16 @@ void collect_all_strings() {
   collect_objects_and_types();
   define_built_ins();
   for (const Declaration& predicate : gpredicates_and_types) {
-    if (predicate_index.find(predicate.name) >= 0) fail("\npredicate %s declared twice!\n\n", predicate.name.c_str());
+    if (predicate_index.find(predicate.name) >= 0) {
+      fail("\n%s: predicate %s declared twice!\n\n", gparsed.domain_path.c_str(), predicate.name.c_str());
+    }
     require_room(size_of(gpredicates), max_predicates(), "predicates", "MAX_PREDICATES");
     append_predicate({.name = predicate.name, .args_type = argument_types(predicate, "predicate")});
   }
   for (const Declaration& function : gfunctions_and_types) {
-    if (function_index.find(function.name) >= 0) fail("\nfunction %s declared twice!\n\n", function.name.c_str());
+    if (function_index.find(function.name) >= 0) {
+      fail("\n%s: function %s declared twice!\n\n", gparsed.domain_path.c_str(), function.name.c_str());
+    }
     require_room(size_of(gfunctions), max_functions(), "functions", "MAX_FUNCTIONS");
     append_function({.name = function.name, .args_type = argument_types(function, "function")});
   }

@@ -4,9 +4,16 @@
 
 #include "pddl/grounding/dialect.h"
 #include "pddl/grounding/initial_state.h"
+#include "support/scoped_value.h"
 
 namespace korvex {
 namespace {
+
+// The file whose text is being coded, which the messages of faulty declarations name.
+FileKind coded_file = FileKind::Domain;
+
+const char* coded_path() { return gparsed.path(coded_file).c_str(); }
+const char* definition() { return coded_file == FileKind::Domain ? "domain definition" : "problem definition"; }
 
 Moments moments_of(const PlNode& node) {
   switch (node.timing) {
@@ -40,16 +47,24 @@ int code_argument(const TokenList& atom, int place, int type, const Scope& scope
   const std::string& token = atom[place + 1];
   if (token.starts_with('?')) {
     const int slot = find_variable(scope, token);
-    if (slot < 0) fail("\nundeclared variable %s in %s %s. check input files\n\n", token.c_str(), wording.atom, symbol);
+    if (slot < 0) {
+      fail("\n%s: undeclared variable %s in %s %s. check input files\n\n", coded_path(), token.c_str(), wording.atom,
+           symbol);
+    }
     if (type != kNoType && !is_subtype(scope[slot].type, type)) {
-      fail("\ntype of var %s does not match type of arg %d of %s %s\n\n", token.c_str(), place, wording.symbol, symbol);
+      fail("\n%s: type of var %s does not match type of arg %d of %s %s\n\n", coded_path(), token.c_str(), place,
+           wording.symbol, symbol);
     }
     return encode_variable(slot);
   }
   const int object = position_in_constants_table(token);
-  if (object < 0) fail("\nunknown constant %s in %s %s. check input files\n\n", token.c_str(), wording.atom, symbol);
+  if (object < 0) {
+    fail("\n%s: unknown constant %s in %s %s. check input files\n\n", coded_path(), token.c_str(), wording.atom,
+         symbol);
+  }
   if (type != kNoType && !gis_member(object, type)) {
-    fail("\ntype mismatch: constant %s as arg %d of %s. check input files\n\n", token.c_str(), place, symbol);
+    fail("\n%s: type mismatch: constant %s as arg %d of %s. check input files\n\n", coded_path(), token.c_str(), place,
+         symbol);
   }
   return object;
 }
@@ -61,7 +76,7 @@ Arguments code_arguments(const TokenList& atom, std::span<const int> types, cons
     args[place] = code_argument(atom, place, types[place], scope, wording);
   }
   if (given != size_of(types)) {
-    fail("\n%s %s is declared to have %d (not %d) arguments. check input files\n\n", wording.symbol,
+    fail("\n%s: %s %s is declared to have %d (not %d) arguments. check input files\n\n", coded_path(), wording.symbol,
          atom.front().c_str(), size_of(types), given);
   }
   return args;
@@ -72,12 +87,14 @@ Fact make_Fact(const TokenList& atom, const Scope& scope) {
   if (!in_numeric_dialect() && atom.front() == kEqualityName) {
     constexpr std::array kAnyPair = {kNoType, kNoType};
     if (size_of(atom) - 1 != size_of(kAnyPair)) {
-      fail("\nfound eq - predicate with %d arguments. check input files\n\n", size_of(atom) - 1);
+      fail("\n%s: found eq - predicate with %d arguments. check input files\n\n", coded_path(), size_of(atom) - 1);
     }
     return {kEqualPredicate, code_arguments(atom, kAnyPair, scope, kWording)};
   }
   const int predicate = position_in_predicates_table(atom.front());
-  if (predicate < 0) fail("\nundeclared predicate %s used in domain definition\n\n", atom.front().c_str());
+  if (predicate < 0) {
+    fail("\n%s: undeclared predicate %s used in %s\n\n", coded_path(), atom.front().c_str(), definition());
+  }
   return {predicate, code_arguments(atom, gpredicates[predicate].args_type, scope, kWording)};
 }
 
@@ -129,7 +146,7 @@ void add_effect_literal(Effect& effect, const PlNode& node, const Scope& scope) 
   const bool negated = node.is(Connective::Not);
   const PlNode& atom = negated ? node.son() : node;
   effect.effects.push_back({negated, make_Fact(atom.atom, scope), moments_of(node)});
-  if (atom.is_equality()) fail("\n\nequality in effect! check input files!\n\n");
+  if (atom.is_equality()) fail("\n\n%s: equality in effect! check input files!\n\n", coded_path());
 }
 
 // Nothing when one of the effect's variables has no object to take.
@@ -189,7 +206,7 @@ ExpKind arithmetic_kind(ParseExpKind kind) {
 FluentValue make_FluentValue(const PlNode& assignment) {
   const Fluent fluent = make_Fluent(assignment.lh().atom, {});
   const ExpNode value = instantiate_exp(make_ExpNode(assignment.rh(), {}), {});
-  if (!value.is_number()) fail("\nillegal initial state\n");
+  if (!value.is_number()) fail("\n%s: illegal initial state\n", coded_path());
   return {fluent, value.value};
 }
 
@@ -197,7 +214,9 @@ FluentValue make_FluentValue(const PlNode& assignment) {
 
 Fluent make_Fluent(const TokenList& head, const Scope& scope) {
   const int function = position_in_functions_table(head.front());
-  if (function < 0) fail("\nundeclared function %s used in domain definition\n\n", head.front().c_str());
+  if (function < 0) {
+    fail("\n%s: undeclared function %s used in %s\n\n", coded_path(), head.front().c_str(), definition());
+  }
   const Wording wording = {"function", in_numeric_dialect() ? "function" : "literal"};
   return {function, code_arguments(head, gfunctions[function].args_type, scope, wording)};
 }
@@ -216,22 +235,30 @@ ExpNode make_ExpNode(const ParseExpNode& exp, const Scope& scope) {
   return node;
 }
 
+ExpNode code_problem_expression(const ParseExpNode& exp) {
+  const ScopedValue coding(coded_file, FileKind::Problem);
+  return make_ExpNode(exp, {});
+}
+
 void code_initial_state() {
+  const ScopedValue coding(coded_file, FileKind::Problem);
   for (const PlNode& node : gparsed.gorig_initial_facts) {
     if (node.is(Connective::Comp)) gfull_fluents_initial.push_back(make_FluentValue(node));
     if (!node.is(Connective::Atom)) continue;
     if (!in_numeric_dialect()) require_room(size_of(gfull_initial), kMaxInitialFacts, "initial facts", "MAX_INITIAL");
     add_initial_fact(make_Fact(node.atom, {}));
-    if (node.is_equality()) fail("\nequality in initial state! check input files.\n\n");
+    if (node.is_equality()) fail("\n%s: equality in initial state! check input files.\n\n", coded_path());
   }
 }
 
 void code_goal() {
+  const ScopedValue coding(coded_file, FileKind::Problem);
   Scope scope;
   ggoal = make_Wff(gparsed.gorig_goal_facts, scope);
 }
 
 bool code_operator(const PlOperator& parsed) {
+  const ScopedValue coding(coded_file, parsed.stated_in);
   std::optional<Scope> scope = make_parameters(parsed);
   if (!scope) return false;
   Operator op{parsed.name, parsed.kind == OperatorKind::DerivedRule, parsed.number_of_real_params, *scope,
@@ -247,6 +274,7 @@ bool code_operator(const PlOperator& parsed) {
 }
 
 void code_timed_literals() {
+  const ScopedValue coding(coded_file, FileKind::Problem);
   for (TimedInitialLiteral& til : gparsed.gtils) til.fact = make_Fact(til.literal, {});
 }
 

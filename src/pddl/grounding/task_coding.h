@@ -12,6 +12,9 @@ using Scope = std::vector<Variable>;
 Fluent make_Fluent(const TokenList& head, const Scope& scope);
 ExpNode make_ExpNode(const ParseExpNode& exp, const Scope& scope);
 
+// An expression of the problem file, such as the metric, which binds no variable.
+ExpNode code_problem_expression(const ParseExpNode& exp);
+
 // Fills `gfull_initial` and `gfull_fluents_initial`.
 void code_initial_state();
 

@@ -116,6 +116,7 @@ int add_preference(Reader& reader, std::string pref_name, PrefSection section, C
   preference.pref_name = preference.hard ? kHardConstraint : std::move(pref_name);
   preference.name = unused_marker_name(reader, preference);
   preference.section = section;
+  if (reader.in_problem()) preference.stated_in = FileKind::Problem;
   preference.body = std::move(body);
   if (section == PrefSection::Precondition) {
     preference.owner = reader.action->name;

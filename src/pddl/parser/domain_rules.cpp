@@ -37,13 +37,19 @@ constexpr Requirement kRequirements[] = {
     {":CONSTRAINTS", &RunRecord::constraints},
 };
 
+// Refused, although a domain that declares :fluents in their place is read.
+constexpr std::string_view kReadAsFluents[] = {":NUMERIC-FLUENTS", ":ACTION-COSTS"};
+
 void read_requirement(Reader& reader) {
   if (!reader.sees(Name) && !reader.sees(Constraints)) reader.syntax_error();
   const std::string_view keyword = reader.current().text;
   const auto* const row = std::ranges::find(kRequirements, keyword, &Requirement::keyword);
   if (row == std::end(kRequirements)) {
     reader.arm("requirement " + std::string(keyword) +
-               (reader.numeric() ? " not dis_supported by this Qet version" : " not supported by this Olm version"));
+               (reader.numeric() ? " not dis_supported by this Qet version" : " not supported by this Olm version") +
+               (std::ranges::find(kReadAsFluents, keyword) != std::end(kReadAsFluents)
+                    ? "; write :fluents, under which numeric functions and costs are read"
+                    : ""));
     reader.syntax_error();
   }
   if (row->flag != nullptr && !(row->first_dialect_only && reader.numeric())) Brel.*row->flag = true;
@@ -89,6 +95,16 @@ void read_section(Reader& reader) {
   reader.expect(Close);
 }
 
+// The run ends here, so the rule may read into the definition to say what it is.
+[[noreturn]] void refuse_second_definition(Reader& reader) {
+  reader.expect_open(Define);
+  if (reader.head() == Domain) reader.refuse_file("the file defines more than one domain");
+  if (reader.head() == Name && reader.following().text == "PROBLEM") {
+    reader.refuse_file("the file defines a problem as well as the domain");
+  }
+  reader.refuse_file("the file defines more than the domain");
+}
+
 // The first road reads the domain twice.
 void announce_domain_once() {
   static bool announced = false;
@@ -105,7 +121,9 @@ void read_domain(Reader& reader) {
   reader.expect_open(Domain);
   gparsed.gdomain_name = reader.closed(reader.expect(Name));
   while (!reader.accept(Close)) read_section(reader);
+  refuse_undeclared_types(reader);
   if (!reader.numeric()) announce_domain_once();
+  if (reader.head() == Define) refuse_second_definition(reader);
   reader.expect(End);
 }
 

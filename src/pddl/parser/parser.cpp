@@ -14,6 +14,7 @@ void reverse_newest_first_lists() {
 }
 
 void load_file(const std::string& path, FileKind file, Dialect dialect, void (*read_file)(Reader&)) {
+  (file == FileKind::Domain ? gparsed.domain_path : gparsed.problem_path) = path;
   Reader reader(path, file, dialect);
   reverse_newest_first_lists();
   read_file(reader);

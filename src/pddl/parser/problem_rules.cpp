@@ -27,7 +27,8 @@ void read_timed_literal(Reader& reader) {
   gparsed.gtils.push_back({time, negated, negated ? literal.son().atom : literal.atom});
   gparsed.gloaded_ops.push_back({.name = "timed-initial-literals-" + std::to_string(gparsed.gtils.size()),
                                  .kind = OperatorKind::TimedLiteral,
-                                 .effects = formula_node(Connective::And, std::move(literal))});
+                                 .effects = formula_node(Connective::And, std::move(literal)),
+                                 .stated_in = FileKind::Problem});
   Brel.timed_initial_literals = true;  // whether or not the domain declares the requirement
 }
 
@@ -51,7 +52,9 @@ void read_domain_name(Reader& reader) {
 void read_metric(Reader& reader) {
   gparsed.gparse_optimization = reader.expect(reader.numeric() ? Name : Optimization);
   ParseExpNode metric = read_metric_expression(reader);
-  if (reader.numeric() && gparsed.gparse_metric) fail("\n\ndouble metric specification!\n\n");
+  if (reader.numeric() && gparsed.gparse_metric) {
+    fail("\n\n%s: double metric specification!\n\n", gparsed.problem_path.c_str());
+  }
   gparsed.gparse_metric = std::move(metric);
 }
 
@@ -95,6 +98,7 @@ void read_problem(Reader& reader) {
   reader.expect_open(Problem);
   gparsed.gproblem_name = reader.closed(reader.expect(Name));
   while (!reader.accept(Close)) read_section(reader);
+  refuse_undeclared_types(reader);
   announce_problem(reader);
   if (reader.head() == Define) reader.refuse_file("the file defines more than one problem");
   reader.expect(End);

@@ -10,6 +10,7 @@ namespace korvex {
 namespace {
 
 constexpr std::size_t kReadChunk = 1 << 16;
+constexpr std::size_t kShownPrefix = 40;  // of a token too long to be shown whole
 
 std::string read_text(const std::string& path, FileKind file, Dialect dialect) {
   std::FILE* const stream = std::fopen(path.c_str(), "rb");
@@ -38,15 +39,29 @@ Reader::Reader(const std::string& path, FileKind file, Dialect dialect)
       file_(file),
       dialect_(dialect),
       scanner_(read_text(path, file, dialect), file, dialect),
-      current_(scanner_.next()),
-      following_(scanner_.next()) {
+      current_(scan()),
+      following_(scan()) {
   for (const PrefNode& preference : gparsed.gloaded_preferences) marker_names.insert(preference.name);
 }
 
 // Every recursion of the rules passes a parenthesis, so this one test bounds them all.
 std::string_view Reader::advance() {
   if (current_.depth + unwritten_depth_ > kMaxNesting) syntax_error();
-  return std::exchange(current_, std::exchange(following_, scanner_.next())).text;
+  return std::exchange(current_, std::exchange(following_, scan())).text;
+}
+
+// These tokens are refused as soon as they are scanned, so that no rule gives them a message of
+// its own.
+Token Reader::scan() {
+  const Token token = scanner_.next();
+  if (token.kind == TokenKind::Foreign) {
+    refuse_line(token.line, "the name '" + std::string(token.text) + "' holds a character outside ASCII");
+  }
+  if (token.kind == TokenKind::TooLong) {
+    refuse_line(token.line, "'" + std::string(token.text.substr(0, kShownPrefix)) +
+                                "...' is longer than the limit of " + std::to_string(kMaxTokenLength) + " characters");
+  }
+  return token;
 }
 
 bool Reader::accept(TokenKind kind) {
@@ -81,6 +96,12 @@ void Reader::syntax_error() const {
 void Reader::refuse_file(const char* reason) const {
   std::fflush(stdout);
   std::fprintf(stderr, "\n%s: %s\n", path_.c_str(), reason);
+  end_run(ExitStatus::Error);
+}
+
+void Reader::refuse_line(int line, const std::string& reason) const {
+  std::fflush(stdout);
+  std::fprintf(stderr, "\n%s: line %d: %s\n", path_.c_str(), line, reason.c_str());
   end_run(ExitStatus::Error);
 }
 

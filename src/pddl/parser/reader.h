@@ -7,11 +7,18 @@
 #include <string_view>
 #include <unordered_set>
 #include <utility>
+#include <vector>
 
 #include "pddl/parser/scanner.h"
 #include "support/scoped_value.h"
 
 namespace korvex {
+
+// A type that a typed list names after its '-'.
+struct TypeUse {
+  std::string name;
+  int line = 0;
+};
 
 class Reader {
  public:
@@ -55,6 +62,9 @@ class Reader {
   // For a file that is well formed but not what the run needs: names the file and says why.
   [[noreturn]] void refuse_file(const char* reason) const;
 
+  // For a fault that a line of the file holds: names the file and the line, and says why.
+  [[noreturn]] void refuse_line(int line, const std::string& reason) const;
+
   // For a construct that no rule starts like: the fault is at its head, if it has one.
   [[noreturn]] void unknown_construct();
 
@@ -62,6 +72,7 @@ class Reader {
   PlOperator* action = nullptr;
   TypedList enclosing_variables;  // of the foralls around a preference or constraint
   std::unordered_set<std::string> marker_names;
+  std::vector<TypeUse> used_types;  // every type after a '-', to be checked against the domain's
 
  private:
   std::string path_;
@@ -72,6 +83,8 @@ class Reader {
   Token following_;
   int unwritten_depth_ = 0;
   std::string pending_message_;
+
+  Token scan();
 };
 
 }  // namespace korvex

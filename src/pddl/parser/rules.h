@@ -17,6 +17,9 @@ enum class Terms { Names, Variables, Both };
 
 TypedList read_typed_list(Reader& reader, Terms terms);
 
+// Ends the run at the first type that the file has used and the domain does not declare.
+void refuse_undeclared_types(const Reader& reader);
+
 // A typed list of variables in parentheses.
 TypedList read_variables(Reader& reader);
 

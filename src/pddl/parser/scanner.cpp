@@ -41,17 +41,20 @@ constexpr Keyword kFirstProblemKeywords[] = {
 constexpr std::string_view kSkippedInDomain[] = {":EXTENDS", ":DOMAIN-VARIABLES", ":TIMELESS"};
 constexpr std::string_view kSkippedInProblem[] = {":EXTENDS", ":LENGTH", ":REQUIREMENTS"};
 constexpr std::string_view kLispPackage = "IN-PACKAGE";
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 constexpr char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 constexpr bool is_letter(char c) { return upper(c) >= 'A' && upper(c) <= 'Z'; }
 constexpr bool is_digit(char c) { return c >= '0' && c <= '9'; }
 constexpr bool continues_name(char c) { return is_letter(c) || is_digit(c) || c == '-' || c == '_'; }
 constexpr bool continues_variable(char c) { return continues_name(c) || c == '[' || c == ']'; }
+constexpr bool is_foreign(char c) { return static_cast<unsigned char>(c) >= 0x80; }
 
 }  // namespace
 
 Scanner::Scanner(std::string text, FileKind file, Dialect dialect)
     : text_(std::move(text)), file_(file), dialect_(dialect) {
+  if (text_.starts_with(kByteOrderMark)) position_ = kByteOrderMark.size();  // an editor's mark, no text
   const auto reserve = [&](std::span<const Keyword> words) { keywords_.insert(words.begin(), words.end()); };
   reserve(kCommonKeywords);
   if (file == FileKind::Domain) {
@@ -70,6 +73,7 @@ Token Scanner::next() {
     const std::size_t one = position_ + 1;
     const std::size_t two = position_ + 2;
     if (is_letter(first) || (first == ':' && is_letter(second))) return word(Name);
+    if (starts_foreign_name()) return foreign_name();
     if (starts_number()) return number();
     switch (first) {
       case '(':
@@ -93,7 +97,7 @@ Token Scanner::next() {
       case '#':
         if (upper(second) == 'T' && file_ == FileKind::Domain) return cut(TimeVar, two);
         break;
-      case ';': position_ = std::min(text_.find('\n', position_), text_.size()); continue;
+      case ';': position_ = std::min(text_.find_first_of("\r\n", position_), text_.size()); continue;
       case '"': echo_quoted(); continue;
       default: break;
     }
@@ -104,7 +108,7 @@ Token Scanner::next() {
 
 char Scanner::take_counting_lines() {
   const char taken = text_[position_++];
-  if (taken == '\n') ++line_;
+  if (taken == '\n' || (taken == '\r' && at(position_) != '\n')) ++line_;
   return taken;
 }
 
@@ -112,18 +116,31 @@ Token Scanner::cut(TokenKind kind, std::size_t end) {
   const std::size_t length = end - position_;
   const std::string_view text(text_.data() + position_, std::min(length, kMaxTokenLength));
   position_ = end;
-  return {length > kMaxTokenLength ? Unusable : kind, line_, depth_, text};
+  return {length > kMaxTokenLength && kind != Foreign ? TooLong : kind, line_, depth_, text};
 }
 
 Token Scanner::word(TokenKind kind) {
-  std::size_t end = position_;
-  do {
-    text_[end] = upper(text_[end]);
-    ++end;
-  } while (kind == Variable ? continues_variable(at(end)) : continues_name(at(end)));
+  std::size_t end = position_ + 1;
+  while (kind == Variable ? continues_variable(at(end)) : continues_name(at(end))) ++end;
+  if (is_foreign(at(end))) return foreign_name();
+  std::transform(text_.begin() + position_, text_.begin() + end, text_.begin() + position_, upper);
   Token token = cut(kind, end);
   if (const auto keyword = keywords_.find(token.text); keyword != keywords_.end()) token.kind = keyword->second;
   return token;
+}
+
+// Outside comments and quoted text, a character beyond ASCII is taken for part of a name, which the
+// reader refuses: were it skipped, "café" and "cafè" would be one name.
+bool Scanner::starts_foreign_name() const {
+  const char first = text_[position_];
+  return is_foreign(first) || ((first == ':' || first == '?') && is_foreign(at(position_ + 1)));
+}
+
+// The whole name as written, for the report.
+Token Scanner::foreign_name() {
+  std::size_t end = position_ + 1;
+  while (continues_variable(at(end)) || is_foreign(at(end))) ++end;
+  return cut(Foreign, end);
 }
 
 // A point without digits is a number in the numeric dialect, and noise in the first.

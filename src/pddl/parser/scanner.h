@@ -11,12 +11,12 @@
 
 namespace korvex {
 
-enum class FileKind { Domain, Problem };
-
 // clang-format off
 enum class TokenKind {
   End, Open, Close, Name, Variable, Number, DurationVar, TimeVar,
-  Unusable,  // a reserved word that no rule takes, or a token that is too long
+  Unusable,  // a reserved word that no rule takes
+  TooLong,   // longer than kMaxTokenLength; the reader refuses it
+  Foreign,   // a name that holds a character outside ASCII; the reader refuses it
   Less, LessEqual, Equal, GreaterEqual, Greater, Plus, Minus, Times, Divide,
   Define, Domain, Requirements, Types, Constants, Predicates, Functions, Constraints,
   Action, DurativeAction, Derived, Parameters, Vars, Precondition, Condition, Duration, Effect,
@@ -51,6 +51,8 @@ class Scanner {
 
   Token cut(TokenKind kind, std::size_t end);
   Token word(TokenKind kind);
+  bool starts_foreign_name() const;
+  Token foreign_name();
   bool starts_number() const;
   Token number();
 

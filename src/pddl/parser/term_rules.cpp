@@ -1,5 +1,6 @@
 // Typed lists, argument lists and numeric expressions.
 #include <span>
+#include <unordered_set>
 #include <utility>
 
 #include "pddl/parser/rules.h"
@@ -14,9 +15,13 @@ bool sees_term(const Reader& reader, Terms terms) {
 }
 
 TokenList read_type(Reader& reader) {
+  const int line = reader.current().line;
   const bool either_allowed = reader.numeric() || !reader.in_problem();
-  if (!either_allowed || !reader.accept_open_word("EITHER")) return {std::string(reader.expect(Name))};
-  return read_arguments(reader, reader.expect(Name), Terms::Names);
+  TokenList type = either_allowed && reader.accept_open_word("EITHER")
+                       ? read_arguments(reader, reader.expect(Name), Terms::Names)
+                       : TokenList{std::string(reader.expect(Name))};
+  for (const std::string& name : type) reader.used_types.push_back({name, line});
+  return type;
 }
 
 std::optional<ParseExpKind> accept_arithmetic(Reader& reader) {
@@ -66,6 +71,18 @@ TypedList read_typed_list(Reader& reader, Terms terms) {
     for (TypedName& member : std::span(list).subspan(group)) member.type = type;
   }
   return list;
+}
+
+// The supertypes under :types are declared by being named there, and `object` is always there.
+void refuse_undeclared_types(const Reader& reader) {
+  std::unordered_set<std::string_view> declared = {kObjectType};
+  for (const TypedName& type : gparsed.gparse_types) {
+    declared.insert(type.name);
+    declared.insert(type.type.begin(), type.type.end());
+  }
+  for (const auto& [name, line] : reader.used_types) {
+    if (!declared.contains(name)) reader.refuse_line(line, "undeclared type " + name);
+  }
 }
 
 TypedList read_variables(Reader& reader) {

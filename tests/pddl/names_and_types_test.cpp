@@ -1,0 +1,164 @@
+// Names and types are read as written: a name that the tables could not keep apart from another, a
+// type that nothing declares, or a file that holds more than its one definition is refused with the
+// file named, and what a user may write around them is still read.
+#include "harness/run_korvex.h"
+
+namespace korvex::testing {
+namespace {
+
+// A box has to reach a place by road.
+const Task kBoxes = {R"((define (domain boxes) (:requirements :strips :typing)
+(:types box place)
+(:predicates (at ?b - box ?p - place) (road ?from ?to - place))
+(:action move :parameters (?b - box ?from ?to - place)
+ :precondition (and (at ?b ?from) (road ?from ?to))
+ :effect (and (at ?b ?to) (not (at ?b ?from))))))",
+                     R"((define (problem boxes1) (:domain boxes)
+(:objects b - box home inn - place)
+(:init (at b home) (road home inn))
+(:goal (at b inn))))"};
+
+// Every line of `text` ended by `line_end` in place of a line feed.
+std::string with_line_ends(const std::string& text, const std::string& line_end) {
+  std::string ended;
+  for (const char c : text) ended += c == '\n' ? line_end : std::string(1, c);
+  return ended;
+}
+
+struct Refusal {
+  const char* name;
+  Task task;
+  const char* message;
+};
+
+void PrintTo(const Refusal& refusal, std::ostream* out) { *out << refusal.name; }
+
+class RefusedTask : public ::testing::TestWithParam<Refusal> {};
+
+TEST_P(RefusedTask, EndsWithItsMessageAndStatusOne) {
+  EXPECT_TRUE(EndsWithoutPlan(Workspace(GetParam().task).solve(), 1, GetParam().message));
+}
+
+std::string refusal_name(const ::testing::TestParamInfo<Refusal>& info) { return info.param.name; }
+
+// "café" and "cafè" would both be read as CAF: the box would seem to arrive where no road goes.
+const Task kTwoCafes = with_problem(with_problem(with_problem(kBoxes, "home inn - place", "home café cafè - place"),
+                                                 "(road home inn)", "(road home cafè)"),
+                                    "(at b inn)", "(at b café)");
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, RefusedTask,
+    ::testing::Values(Refusal{"AccentInTheMiddle", kTwoCafes,
+                              "problem.pddl: line 2: the name 'café' holds a character outside ASCII"},
+                      Refusal{"AccentInAType", with_domain(kBoxes, "(:types box place)", "(:types bøx place)"),
+                              "domain.pddl: line 2: the name 'bøx' holds a character outside ASCII"},
+                      Refusal{"AccentFirst", with_problem(kBoxes, "b - box", "éb - box"), "line 2: the name 'éb'"},
+                      Refusal{"AccentInAVariable", with_domain(kBoxes, "(?b - box ?from", "(?b - box ?fröm"),
+                              "domain.pddl: line 4: the name '?fröm'"},
+                      Refusal{"LongerThanTheLimit", with_problem(kBoxes, "boxes1", std::string(256, 'n')),
+                              "problem.pddl: line 1: 'NNNNNNNNNN"},
+                      Refusal{"LongerThanTheLimitAmongObjects",
+                              with_problem(kBoxes, "home inn", "home " + std::string(300, 'i')),
+                              "is longer than the limit of 255 characters"}),
+    refusal_name);
+
+INSTANTIATE_TEST_SUITE_P(
+    Types, RefusedTask,
+    ::testing::Values(
+        Refusal{"OfAParameter", with_domain(kBoxes, "(?b - box ?from", "(?b - bxo ?from"),
+                "domain.pddl: line 4: undeclared type BXO"},
+        Refusal{"OfAnObject", with_problem(kBoxes, "b - box", "b - bxo"), "problem.pddl: line 2: undeclared type BXO"},
+        Refusal{"OfAConstant", with_domain(kBoxes, "(:predicates", "(:constants depot - plaec)\n(:predicates"),
+                "domain.pddl: line 3: undeclared type PLAEC"},
+        Refusal{"InAnEither", with_domain(kBoxes, "?to - place)", "?to - (either place plaec))"),
+                "domain.pddl: line 3: undeclared type PLAEC"},
+        Refusal{"OfAPredicate", with_domain(kBoxes, "(at ?b - box", "(at ?b - bxo"),
+                "domain.pddl: line 3: undeclared type BXO"},
+        Refusal{"OfAQuantifiedGoal", with_problem(kBoxes, "(at b inn)", "(forall (?x - bxo) (at ?x inn))"),
+                "problem.pddl: line 4: undeclared type BXO"},
+        Refusal{"WithoutTypesSection", with_domain(kBoxes, "(:types box place)", ""),
+                "domain.pddl: line 3: undeclared type BOX"},
+        Refusal{"LineAfterCarriageReturns",
+                {with_line_ends(with_domain(kBoxes, "(:types box place)", "").domain, "\r"), kBoxes.problem},
+                "domain.pddl: line 3: undeclared type BOX"},
+        Refusal{"LineAfterCarriageReturnsAndLineFeeds",
+                {kBoxes.domain, with_line_ends(with_problem(kBoxes, "b - box", "b - bxo").problem, "\r\n")},
+                "problem.pddl: line 2: undeclared type BXO"}),
+    refusal_name);
+
+INSTANTIATE_TEST_SUITE_P(
+    Declarations, RefusedTask,
+    ::testing::Values(Refusal{"PredicateInTheStart",
+                              with_problem(kBoxes, "(road home inn)", "(road home inn) (open inn)"),
+                              "problem.pddl: undeclared predicate OPEN used in problem definition"},
+                      Refusal{"PredicateInTheGoal", with_problem(kBoxes, "(at b inn)", "(open inn)"),
+                              "problem.pddl: undeclared predicate OPEN used in problem definition"},
+                      Refusal{"PredicateInAnAction",
+                              with_domain(kBoxes, "(road ?from ?to))", "(road ?from ?to) (open ?to))"),
+                              "domain.pddl: undeclared predicate OPEN used in domain definition"},
+                      Refusal{"ObjectInTheStart", with_problem(kBoxes, "(road home inn)", "(road home inm)"),
+                              "problem.pddl: unknown constant INM"},
+                      Refusal{"PredicateDeclaredTwice",
+                              with_domain(kBoxes, "(road ?from ?to - place))", "(road ?from ?to - place) (at ?x))"),
+                              "domain.pddl: predicate AT declared twice!"}),
+    refusal_name);
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, RefusedTask,
+    ::testing::Values(Refusal{"DomainAndProblem",
+                              {kBoxes.domain + kBoxes.problem, kBoxes.problem},
+                              "domain.pddl: the file defines a problem as well as the domain"},
+                      Refusal{"TwoDomains",
+                              {kBoxes.domain + kBoxes.domain, kBoxes.problem},
+                              "domain.pddl: the file defines more than one domain"},
+                      Refusal{"NumericFluents", with_domain(kBoxes, ":typing)", ":typing :numeric-fluents)"),
+                              "requirement :NUMERIC-FLUENTS not supported by this Olm version; write :fluents"},
+                      Refusal{"ActionCosts", with_domain(kBoxes, ":typing)", ":typing :action-costs)"),
+                              "requirement :ACTION-COSTS not supported by this Olm version; write :fluents"}),
+    refusal_name);
+
+struct StillRead {
+  const char* name;
+  Task task;
+};
+
+void PrintTo(const StillRead& task, std::ostream* out) { *out << task.name; }
+
+class StillReadTask : public ::testing::TestWithParam<StillRead> {};
+
+TEST_P(StillReadTask, IsSolved) { EXPECT_TRUE(IsSolved(Workspace(GetParam().task).solve())); }
+
+std::string still_read_name(const ::testing::TestParamInfo<StillRead>& info) { return info.param.name; }
+
+// A comment up to a lone carriage return used to swallow the rest of the file.
+const Task kCommented = with_domain(kBoxes, "(:types box place)", "(:types box place) ; what moves, and where\n");
+
+// No crane is there to lift, so LIFT is dropped with a warning, as ever.
+const Task kIdleCrane = with_domain(
+    with_domain(with_domain(kBoxes, "(:types box place)", "(:types box place crane)"), "(road ?from ?to - place))",
+                "(road ?from ?to - place) (held ?c - crane))"),
+    "(:action move",
+    "(:action lift :parameters (?c - crane) :precondition (held ?c) :effect (not (held ?c)))\n(:action move");
+
+INSTANTIATE_TEST_SUITE_P(
+    Around, StillReadTask,
+    ::testing::Values(
+        StillRead{"CarriageReturnsEndComments", {with_line_ends(kCommented.domain, "\r"), kBoxes.problem}},
+        StillRead{"CarriageReturnsAndLineFeeds", {with_line_ends(kCommented.domain, "\r\n"), kBoxes.problem}},
+        StillRead{"AccentsInComments", with_domain(kCommented, "what moves", "qué se mueve")},
+        StillRead{"ObjectNeedsNoDeclaration",
+                  with_domain(kBoxes, "(:predicates", "(:constants depot - object)\n(:predicates")},
+        StillRead{"SupertypeNamedOnlyUnderTypes",
+                  with_domain(kBoxes, "(:types box place)", "(:types box - cargo place - (either site stop))")},
+        StillRead{"DeclaredTypeWithoutObjects", kIdleCrane}),
+    still_read_name);
+
+// The checker cannot read the mark that some editors put first, so only the program's end is judged.
+TEST(StillRead, AByteOrderMarkIsPassedOver) {
+  const Outcome outcome = Workspace({"\xEF\xBB\xBF" + kBoxes.domain, kBoxes.problem}).solve();
+  EXPECT_EQ(outcome.status, 0);
+  EXPECT_THAT(outcome.out + outcome.err, HasSubstr("Solution found."));
+}
+
+}  // namespace
+}  // namespace korvex::testing
