@@ -4,6 +4,7 @@
 
 #include "frontend/connectivity.h"
 #include "pddl/durative_step.h"
+#include "pddl/grounding/reachability.h"
 #include "support/containers.h"
 #include "support/fatal.h"
 
@@ -69,7 +70,7 @@ OwnUse own_use(const EfConn& effect, int fact) {
       moments(effect.pcs_start, special.pcs_end) | (contains(special.pcs_overall, fact) ? kOverAll : 0);
   const Moments added = moments(special.adds_start, effect.adds_end);
   const Moments deleted = moments(special.dels_start, effect.dels_end);
-  return {needed, added, deleted, added, deleted};  // this road has no conditional effects
+  return {needed, added, deleted, added, deleted, is_twin_fact(fact)};  // this road has no conditional effects
 }
 
 // Where other steps need a held fact, they may be placed inside its holder.

@@ -9,6 +9,7 @@
 #include "numfront/derived_twins.h"
 #include "numfront/integer_coding.h"
 #include "pddl/durative_step.h"
+#include "pddl/grounding/reachability.h"
 #include "support/number_set.h"
 
 namespace korvex {
@@ -134,8 +135,10 @@ void note_own_changes(const dis_Action& action) {
 }
 
 bool is_asked_for(const TimedUse& need) {
+  if (!is_needed_after_start(need.when)) return true;
   OwnUse use = need.item < size_of(own_uses) ? own_uses[need.item] : OwnUse{};
   use.needed = need.when;
+  use.is_twin = is_twin_fact(need.item);
   return !supplies_itself(use);
 }
 

@@ -16,6 +16,9 @@ struct OwnUse {
   Moments deleted = 0;     // by an effect without a condition
   Moments may_add = 0;     // by any effect
   Moments may_delete = 0;  // by any effect
+  // Where one moment adds and deletes a fact, the add wins. A twin stands for the negation of a
+  // fact, whose add is its delete, so there the delete wins.
+  bool is_twin = false;
 
   // Notes an add or a delete `when`, by an effect that has a condition unless it is `unconditional`.
   void note_add(Moments when, bool unconditional) {
@@ -28,19 +31,25 @@ struct OwnUse {
   }
 };
 
-// Needed only after the start and given by the start, which does not also take it away: it holds
-// whatever the state before the step, so the step does not ask for it. A delete at the end comes
-// after the last check, as in the lock that an action claims at its start and frees at its end.
+// Needed only after the start, which is all that the two questions below are about; an
+// instantaneous action needs everything at its start.
+constexpr bool is_needed_after_start(Moments needed) { return (needed & (kOverAll | kAtEnd)) != 0; }
+
+// Needed only after the start and given by the start, where the add wins: it holds whatever the
+// state before the step, so the step does not ask for it. A delete at the end comes after the last
+// check, as in the lock that an action claims at its start and frees at its end.
 constexpr bool supplies_itself(const OwnUse& use) {
-  return use.needed != 0 && (use.needed & kAtStart) == 0 && (use.added & kAtStart) != 0 &&
-         (use.may_delete & kAtStart) == 0;
+  return is_needed_after_start(use.needed) && (use.needed & kAtStart) == 0 && (use.added & kAtStart) != 0 &&
+         (!use.is_twin || (use.may_delete & kAtStart) == 0);
 }
 
-// Needed after the start and taken away by the start itself: as one step the action can never run.
+// Needed after the start and taken away by the start itself, where no add of the start wins: as
+// one step the action can never run.
 // Only another action running inside this one could give the fact back, and plans are searched as
 // sequences of steps.
 constexpr bool undoes_itself(const OwnUse& use) {
-  return (use.needed & (kOverAll | kAtEnd)) != 0 && (use.deleted & kAtStart) != 0 && (use.may_add & kAtStart) == 0;
+  return is_needed_after_start(use.needed) && (use.deleted & kAtStart) != 0 &&
+         (use.is_twin || (use.may_add & kAtStart) == 0);
 }
 
 // Made true by the start and false by the end, which overrides it. Where other steps need such a

@@ -38,11 +38,6 @@ int enter_atom(const Fact& fact) {
   return atom;
 }
 
-bool is_twin_fact(int fact) {
-  const int predicate = grelevant_facts[fact].predicate;
-  return predicate >= 0 && gpredicates[predicate].is_twin();
-}
-
 bool is_fixed(const Fact& fact) {
   return fact.predicate >= 0 ? gpredicates[fact.predicate].is_static() : fact.predicate != kGoalReachedPredicate;
 }
@@ -98,8 +93,10 @@ bool is_unconditional(const NormEffect& effect) {
   return effect.conditions.facts.empty() && effect.conditions.comparisons.empty();
 }
 
+bool is_twin(const Fact& fact) { return fact.predicate >= 0 && gpredicates[fact.predicate].is_twin(); }
+
 OwnUse own_use(const ReachedAction& action, const Fact& fact, Moments needed) {
-  OwnUse use{.needed = needed};
+  OwnUse use{.needed = needed, .is_twin = is_twin(fact)};
   for (const NormEffect& effect : action.effects) {
     const bool always = is_unconditional(effect);
     for (const TimedFact& add : effect.adds) {
@@ -278,6 +275,8 @@ std::optional<ActionEffect> relevant_effect(const NormEffect& effect, Binding bi
   return ActionEffect{std::move(*conditions), relevant_changes(effect.adds, binding),
                       relevant_changes(effect.dels, binding)};
 }
+
+bool is_twin_fact(int fact) { return is_twin(grelevant_facts[fact]); }
 
 void let_twin_deletes_win(ActionEffect& effect) {
   static NumberSet deleted;
