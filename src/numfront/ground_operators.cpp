@@ -124,9 +124,18 @@ OwnUse& own_use_of(int fact) {
   return own_uses[fact];
 }
 
+bool needs_after_start(const dis_Action& action) {
+  const auto later = [](const GroundLiteral& need) { return is_needed_after_start(need.when); };
+  return std::ranges::any_of(action.preconds, later) || std::ranges::any_of(action.effects, [&](const auto& effect) {
+           return std::ranges::any_of(effect.facts.conditions, later);
+         });
+}
+
+// Only the conditions after the start ask what the action does to a fact itself.
 void note_own_changes(const dis_Action& action) {
   for (const int fact : touched_facts) own_uses[fact] = {};
   touched_facts.clear();
+  if (!needs_after_start(action)) return;
   for (const dis_ActionEffect& effect : action.effects) {
     const bool always = !effect.is_conditional();
     for (const GroundLiteral& add : effect.facts.adds) own_use_of(add.fact).note_add(add.when, always);

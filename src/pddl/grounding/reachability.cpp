@@ -114,14 +114,17 @@ int first_missing_atom(const ReachedAction& action, bool self_support) {
     const Fact fact = instantiated(precondition.fact, action.inst_table);
     const int atom = enter_atom(fact);
     if (statuses[atom].reachable || (self_support && first_effect_adds(action, fact))) continue;
-    if (!supplies_itself(own_use(action, fact, precondition.when))) return atom;
+    if (!is_needed_after_start(precondition.when) || !supplies_itself(own_use(action, fact, precondition.when))) {
+      return atom;
+    }
   }
   return kNoAtom;
 }
 
 bool undoes_itself(const ReachedAction& action) {
   return std::ranges::any_of(action.preconds->facts, [&](const TimedFact& precondition) {
-    return undoes_itself(own_use(action, instantiated(precondition.fact, action.inst_table), precondition.when));
+    return is_needed_after_start(precondition.when) &&
+           undoes_itself(own_use(action, instantiated(precondition.fact, action.inst_table), precondition.when));
   });
 }
 
