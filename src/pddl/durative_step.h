@@ -5,6 +5,9 @@
 // schedulers and the action graph read the moments themselves.
 #pragma once
 
+#include <limits>
+#include <vector>
+
 #include "pddl/moments.h"
 
 namespace korvex {
@@ -55,5 +58,40 @@ constexpr bool undoes_itself(const OwnUse& use) {
 // Made true by the start and false by the end, which overrides it. Where other steps need such a
 // fact, the schedulers place them inside the action, so the search keeps counting it as true.
 constexpr bool is_held(Moments added, Moments deleted) { return added == kAtStart && (deleted & kAtEnd) != 0; }
+
+// The duration of an action that no number gives.
+inline constexpr float kNoConstantDuration = -std::numeric_limits<float>::infinity();
+
+// What the actions and the goal ask of each fact, for the one question that follows. A front end
+// notes all of it before it asks, and only where some action holds a fact.
+class HeldFactReaders {
+ public:
+  // Forgets all that was noted.
+  void clear();
+
+  // `action`, which lasts `duration` or kNoConstantDuration, needs `fact` at the moments `when`.
+  void note_need(int action, float duration, int fact, Moments when);
+  void note_goal(int fact);
+
+  // Where `holder`, which lasts `holder_duration`, holds `fact`: others may be placed inside it.
+  // Some action needs the fact, the goal does not, and none that needs it until its own end
+  // lasts at least as long as the holder, which it could not run inside.
+  bool others_may_run_inside(int holder, float holder_duration, int fact) const;
+
+ private:
+  struct Readers {
+    bool needed = false;
+    bool goal = false;
+    // The two longest constant durations of actions that need it over all or at their end, and
+    // which action has the longest, so that a holder is never measured against itself.
+    float longest = kNoConstantDuration;
+    int longest_action = -1;
+    float next = kNoConstantDuration;
+  };
+
+  Readers& of(int fact);
+
+  std::vector<Readers> by_fact_;
+};
 
 }  // namespace korvex
