@@ -91,5 +91,41 @@ INSTANTIATE_TEST_SUITE_P(OwnConditions, SolvableTask,
                                            Solvable{"RandomTemporal", kRandomTemporal}),
                          case_name);
 
+// The start gives g until a literal takes it away, and USE can start only once another literal has
+// given it r: MAKE has to give g again after the first literal.
+const Task kStartFactTakenAwayBeforeItsUse = {R"(
+  (define (domain reused) (:requirements :strips :durative-actions :timed-initial-literals) (:predicates (g) (r) (done))
+   (:durative-action make :parameters () :duration (= ?duration 1) :condition () :effect (at end (g)))
+   (:durative-action use :parameters () :duration (= ?duration 1)
+    :condition (and (at start (g)) (at start (r))) :effect (at end (done)))))",
+                                              R"((define (problem reused1) (:domain reused)
+                                                   (:init (g) (at 5 (not (g))) (at 6 (r))) (:goal (done))))"};
+
+const Task kInstantStartFactTakenAwayBeforeItsUse = {R"(
+  (define (domain reused) (:requirements :strips :timed-initial-literals) (:predicates (g) (r) (done))
+   (:action make :parameters () :precondition () :effect (g))
+   (:action use :parameters () :precondition (and (g) (r)) :effect (done))))",
+                                                     kStartFactTakenAwayBeforeItsUse.problem};
+
+// The start gives the goal until a literal takes it away for good, and NEED, which the plan does
+// not have to use, reads it at its start.
+const Task kStartGoalTakenAwayWhileNeeded = {R"(
+  (define (domain undone) (:requirements :strips :durative-actions :timed-initial-literals) (:predicates (g) (h))
+   (:durative-action make :parameters () :duration (= ?duration 1) :condition () :effect (at end (g)))
+   (:durative-action need :parameters () :duration (= ?duration 1) :condition (at start (g)) :effect (at end (h)))))",
+                                             R"((define (problem undone1) (:domain undone)
+                                                  (:init (g) (at 5 (not (g)))) (:goal (g))))"};
+
+INSTANTIATE_TEST_SUITE_P(
+    TimedLiterals, SolvableTask,
+    ::testing::Values(Solvable{"StartFactTakenAwayBeforeItsUse", kStartFactTakenAwayBeforeItsUse},
+                      Solvable{"StartFactTakenAwayBeforeItsUseThroughout",
+                               with_domain(kStartFactTakenAwayBeforeItsUse, "(at start (g))", "(over all (g))")},
+                      Solvable{"InstantStartFactTakenAwayBeforeItsUse", kInstantStartFactTakenAwayBeforeItsUse},
+                      Solvable{"StartGoalTakenAwayWhileNeeded", kStartGoalTakenAwayWhileNeeded},
+                      Solvable{"StartGoalTakenAwayWhileNeededForAnotherGoal",
+                               with_problem(kStartGoalTakenAwayWhileNeeded, "(:goal (g))", "(:goal (and (g) (h)))")}),
+    case_name);
+
 }  // namespace
 }  // namespace korvex::testing

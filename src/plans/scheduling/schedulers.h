@@ -18,6 +18,11 @@ void install_timing_hooks();
 // are added after the literals that would take them away.
 bool schedule_actions(Plan& plan, std::span<const int> goals = {});
 
+// Where `schedule_actions` has just failed because the plan takes from the start a fact that a
+// literal has taken away by the time a step or the goal uses it: those facts. A plan needs a step
+// that adds each of them again.
+std::span<const int> start_facts_closed_before_use();
+
 // Times the steps from `first` on by fact dependencies alone, and gives every step the duration of
 // its first effect. Returns the first step that misses its window, if one does.
 std::optional<int> myPERT(std::span<PlanStep> steps, int first = 0);
