@@ -1,5 +1,6 @@
 #include "frontend/effect_views.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "frontend/connectivity.h"
@@ -111,6 +112,11 @@ bool others_may_run_inside(const EfConn& holder, int fact) {
 bool flatten_as_one_step(const EfConn& effect, EffectListView& view) {
   if (!effect.has_special) return false;
   const std::size_t entries = view.pcs_start.size() + view.adds_end.size() + view.dels_end.size();
+  if (std::ranges::any_of(view.pcs_start, [&](int fact) { return undoes_itself(own_use(effect, fact)); })) {
+    view.adds_end.clear();  // so that the search never takes the step
+    view.dels_end.clear();
+    return entries > view.pcs_start.size();
+  }
   std::erase_if(view.pcs_start, [&](int fact) { return supplies_itself(own_use(effect, fact)); });
   std::erase_if(view.adds_end, [&](int fact) {
     const OwnUse use = own_use(effect, fact);

@@ -111,12 +111,21 @@ void note_own_changes(const dis_Action& action) {
   }
 }
 
+OwnUse own_use(int fact, Moments needed) {
+  OwnUse use = fact < size_of(own_uses) ? own_uses[fact] : OwnUse{};
+  use.needed = needed;
+  use.is_twin = is_twin_fact(fact);
+  return use;
+}
+
 bool is_asked_for(const TimedUse& need) {
-  if (!is_needed_after_start(need.when)) return true;
-  OwnUse use = need.item < size_of(own_uses) ? own_uses[need.item] : OwnUse{};
-  use.needed = need.when;
-  use.is_twin = is_twin_fact(need.item);
-  return !supplies_itself(use);
+  return !is_needed_after_start(need.when) || !supplies_itself(own_use(need.item, need.when));
+}
+
+bool undoes_itself(const dis_Action& action) {
+  return std::ranges::any_of(action.preconds, [](const GroundLiteral& need) {
+    return is_needed_after_start(need.when) && undoes_itself(own_use(need.fact, need.when));
+  });
 }
 
 constexpr auto any_fact = [](const TimedUse&) { return true; };
@@ -192,8 +201,8 @@ bool can_help(int ef) {
   return !conn.A.empty() || !conn.IN.empty() || !conn.AS.empty() || (!derived_twins.empty() && !conn.D.empty());
 }
 
-void remove_useless_effects(std::vector<int>& effects) {
-  const bool operator_can_help = std::ranges::any_of(effects, can_help);
+void remove_useless_effects(std::vector<int>& effects, bool runs_as_one_step) {
+  const bool operator_can_help = runs_as_one_step && std::ranges::any_of(effects, can_help);
   for (const int ef : effects) {
     dis_EfConn& conn = dis_gef_conn[ef];
     conn.removed = !operator_can_help || (!conn.illegal && !can_help(ef) && conn.D.empty());
@@ -248,7 +257,7 @@ void add_ground_operator(dis_Action& action) {
     add_ground_effect(op, action, effect);
   }
   set_adds(conn.E);
-  remove_useless_effects(conn.E);
+  remove_useless_effects(conn.E, !undoes_itself(action));
   set_implied_effects(conn.E);
 }
 

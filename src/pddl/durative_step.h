@@ -34,8 +34,8 @@ struct OwnUse {
   }
 };
 
-// Needed only after the start, which is all that the two questions below are about; an
-// instantaneous action needs everything at its start.
+// Needed at some moment after the start: only such a condition can be given or taken away by the
+// action's own start. An instantaneous action needs everything at its start.
 constexpr bool is_needed_after_start(Moments needed) { return (needed & (kOverAll | kAtEnd)) != 0; }
 
 // Needed only after the start and given by the start, where the add wins: it holds whatever the
@@ -47,13 +47,17 @@ constexpr bool supplies_itself(const OwnUse& use) {
 }
 
 // Needed after the start and taken away by the start itself, where no add of the start wins: as
-// one step the action can never run.
-// Only another action running inside this one could give the fact back, and plans are searched as
-// sequences of steps.
+// one step the action can never run, so the searches leave it out. Only another action running
+// inside this one could give the fact back.
 constexpr bool undoes_itself(const OwnUse& use) {
   return is_needed_after_start(use.needed) && (use.deleted & kAtStart) != 0 &&
          (use.is_twin || (use.may_add & kAtStart) == 0);
 }
+
+// Taken away by the start and needed throughout, from just after it: no plan can run the action,
+// which the reachability analysis may therefore leave out. One that needs the fact only at its end
+// stays, because another action may give it back in between.
+constexpr bool can_never_run(const OwnUse& use) { return (use.needed & kOverAll) != 0 && undoes_itself(use); }
 
 // Made true by the start and false by the end, which overrides it. Where other steps need such a
 // fact, the schedulers place them inside the action, so the search keeps counting it as true.

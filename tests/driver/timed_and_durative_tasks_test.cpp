@@ -9,18 +9,13 @@ namespace {
 struct Solvable {
   const char* name;
   Task task;
-  Words options = {};
-  const char* plan_file = "plan.txt";
 };
 
 void PrintTo(const Solvable& task, std::ostream* out) { *out << task.name; }
 
 class SolvableTask : public ::testing::TestWithParam<Solvable> {};
 
-TEST_P(SolvableTask, IsSolved) {
-  const Solvable& task = GetParam();
-  EXPECT_TRUE(IsSolved(Workspace(task.task).solve(task.options, task.plan_file)));
-}
+TEST_P(SolvableTask, IsSolved) { EXPECT_TRUE(IsSolved(solve(GetParam().task))); }
 
 std::string case_name(const ::testing::TestParamInfo<Solvable>& info) { return info.param.name; }
 
@@ -90,6 +85,54 @@ INSTANTIATE_TEST_SUITE_P(OwnConditions, SolvableTask,
                                            Solvable{"TwinDeleteWins", kTwinDeleteWins},
                                            Solvable{"RandomTemporal", kRandomTemporal}),
                          case_name);
+
+// Tasks with a plan that a search of steps one after another cannot find: LONG takes away at its
+// start what it needs at its end, and RESTORE has to give it back while LONG runs. A run may find
+// no plan, but it never says that no plan exists.
+struct HasAPlan {
+  const char* name;
+  Task task;
+  Words options = {};
+  const char* plan_file = "plan.txt";
+};
+
+void PrintTo(const HasAPlan& task, std::ostream* out) { *out << task.name; }
+
+class NeedsAnActionInside : public ::testing::TestWithParam<HasAPlan> {};
+
+TEST_P(NeedsAnActionInside, IsNeverCalledUnsolvable) {
+  const HasAPlan& task = GetParam();
+  const Outcome outcome = Workspace(task.task).solve(task.options, task.plan_file);
+  EXPECT_EQ(outcome.status, 0) << outcome.out << outcome.err;
+  EXPECT_THAT(outcome.out + outcome.err, ::testing::Not(HasSubstr("No plan will solve it")));
+  if (outcome.plan) EXPECT_TRUE(IsSolved(outcome));
+}
+
+const Task kRestoredInside = {R"(
+  (define (domain inside) (:requirements :strips :durative-actions) (:predicates (p) (q))
+   (:durative-action long :parameters () :duration (= ?duration 10)
+    :condition (at end (p)) :effect (and (at start (not (p))) (at end (q))))
+   (:durative-action restore :parameters () :duration (= ?duration 1) :condition () :effect (at end (p)))))",
+                              "(define (problem inside1) (:domain inside) (:init (p)) (:goal (q)))"};
+
+// The same on the first road, whose best-first search takes any domain with one parameter for
+// each action and long names.
+const Task kRestoredInsideFirstRoad = {R"(
+  (define (domain inside) (:requirements :strips :typing :durative-actions) (:types t) (:constants k - t)
+   (:predicates (p ?x - t) (q ?x - t))
+   (:durative-action take-the-long-way-round :parameters (?x - t) :duration (= ?duration 10)
+    :condition (at end (p ?x)) :effect (and (at start (not (p ?x))) (at end (q ?x))))
+   (:durative-action restore-what-was-taken :parameters (?x - t) :duration (= ?duration 1)
+    :condition () :effect (at end (p ?x)))))",
+                                       "(define (problem inside1) (:domain inside) (:init (p k)) (:goal (q k)))"};
+
+INSTANTIATE_TEST_SUITE_P(OwnConditions, NeedsAnActionInside,
+                         ::testing::Values(HasAPlan{"GeneralRoad", kRestoredInside},
+                                           HasAPlan{"FirstRoad",
+                                                    kRestoredInsideFirstRoad,
+                                                    {"-onlybestfirst"},
+                                                    "plan_bestfirst_problem.pddl.SOL"}),
+                         [](const ::testing::TestParamInfo<HasAPlan>& info) { return std::string(info.param.name); });
 
 // The start gives g until a literal takes it away, and USE can start only once another literal has
 // given it r: MAKE has to give g again after the first literal.

@@ -139,7 +139,8 @@ bool find_verified_plan_giving_up_targets(const dis_State& start, const std::vec
 
 // The goal is tested once every literal has happened, so the start does not give it a fact that a
 // literal takes away for good. Where no step needs that fact either, the search starts without it
-// and plans a step that adds it, which the scheduler then puts after that literal.
+// and plans a step that adds it, which the scheduler then puts after that literal. Where a step
+// needs it, it stays for that step, until a plan leaves the goal to the start (see below).
 void take_closed_goals_out_of_start() {
   std::erase_if(dis_ginitial_state.F, [](int fact) {
     return contains(saved_dis_gflogic_goal, fact) && dis_gft_conn[fact].PC.empty() && final_closing(fact);

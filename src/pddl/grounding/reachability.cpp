@@ -121,10 +121,10 @@ int first_missing_atom(const ReachedAction& action, bool self_support) {
   return kNoAtom;
 }
 
-bool undoes_itself(const ReachedAction& action) {
+bool can_never_run(const ReachedAction& action) {
   return std::ranges::any_of(action.preconds->facts, [&](const TimedFact& precondition) {
-    return is_needed_after_start(precondition.when) &&
-           undoes_itself(own_use(action, instantiated(precondition.fact, action.inst_table), precondition.when));
+    return (precondition.when & kOverAll) != 0 &&
+           can_never_run(own_use(action, instantiated(precondition.fact, action.inst_table), precondition.when));
   });
 }
 
@@ -145,7 +145,7 @@ std::vector<WaitingTemplate> all_waiting(const std::vector<Template>& templates)
   std::vector<WaitingTemplate> waiting;
   waiting.reserve(templates.size());
   for (int i = 0; i < size_of(templates); ++i) {
-    if (!undoes_itself(action_of(templates[i]))) waiting.push_back({.index = i});
+    if (!can_never_run(action_of(templates[i]))) waiting.push_back({.index = i});
   }
   return waiting;
 }
