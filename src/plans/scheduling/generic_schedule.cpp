@@ -40,7 +40,7 @@ struct Miss {
   std::optional<int> start_fact;
 };
 
-// Of the last schedule that failed.
+// What the last schedule found the plan to take from the start after a literal took it away.
 std::vector<int> closed_start_facts;
 
 // When the steps placed so far last added each fact, and which of them did; `kNotAdded` and nothing
