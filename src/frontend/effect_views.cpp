@@ -1,9 +1,11 @@
 #include "frontend/effect_views.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "frontend/connectivity.h"
 #include "pddl/durative_step.h"
+#include "pddl/grounding/reachability.h"
 #include "support/containers.h"
 #include "support/fatal.h"
 
@@ -69,21 +71,56 @@ OwnUse own_use(const EfConn& effect, int fact) {
       moments(effect.pcs_start, special.pcs_end) | (contains(special.pcs_overall, fact) ? kOverAll : 0);
   const Moments added = moments(special.adds_start, effect.adds_end);
   const Moments deleted = moments(special.dels_start, effect.dels_end);
-  return {needed, added, deleted, added, deleted};  // this road has no conditional effects
+  return {needed, added, deleted, added, deleted, is_twin_fact(fact)};  // this road has no conditional effects
 }
 
-// Where other steps need a held fact, they may be placed inside its holder.
-bool others_may_run_inside(int fact) { return !gft_conn[fact].pre_cond_of.empty() && !gft_conn[fact].is_goal; }
+// What the effects and the goal ask of the facts that an effect may hold (see
+// pddl/durative_step.h), noted on the first question.
+HeldFactReaders held_fact_readers;
+bool readers_noted = false;
+
+float constant_duration(const EfConn& effect) {
+  return effect.has_duration_var() ? kNoConstantDuration : effect.duration;
+}
+
+void note_readers() {
+  held_fact_readers.clear();
+  for (int ef = 0; ef < size_of(gef_conn); ++ef) {
+    const EfConn& effect = gef_conn[ef];
+    const auto note = [&](const std::vector<int>& facts, Moments when) {
+      for (const int fact : facts) {
+        if (!is_numeric_entry(fact)) held_fact_readers.note_need(ef, constant_duration(effect), fact, when);
+      }
+    };
+    note(effect.pcs_start, kAtStart);
+    note(effect.special.pcs_overall, kOverAll);
+    note(effect.special.pcs_end, kAtEnd);
+  }
+  for (int fact = 0; fact < size_of(gft_conn); ++fact) {
+    if (gft_conn[fact].is_goal) held_fact_readers.note_goal(fact);
+  }
+}
+
+bool others_may_run_inside(const EfConn& holder, int fact) {
+  if (!readers_noted) note_readers();
+  readers_noted = true;
+  return held_fact_readers.others_may_run_inside(holder.op, constant_duration(holder), fact);
+}
 
 // Reads the durative action as one step, in which the end overrides the start. True when that
 // leaves out a fact that it names.
 bool flatten_as_one_step(const EfConn& effect, EffectListView& view) {
   if (!effect.has_special) return false;
   const std::size_t entries = view.pcs_start.size() + view.adds_end.size() + view.dels_end.size();
+  if (std::ranges::any_of(view.pcs_start, [&](int fact) { return undoes_itself(own_use(effect, fact)); })) {
+    view.adds_end.clear();  // so that the search never takes the step
+    view.dels_end.clear();
+    return entries > view.pcs_start.size();
+  }
   std::erase_if(view.pcs_start, [&](int fact) { return supplies_itself(own_use(effect, fact)); });
   std::erase_if(view.adds_end, [&](int fact) {
     const OwnUse use = own_use(effect, fact);
-    return is_held(use.added, use.deleted) && !others_may_run_inside(fact);
+    return is_held(use.added, use.deleted) && !others_may_run_inside(effect, fact);
   });
   std::erase_if(view.dels_end, [&](int fact) {
     const OwnUse use = own_use(effect, fact);
@@ -115,6 +152,7 @@ void save_vask_gef_conn() {
 
 void strips_gef_conn() {
   s_gef_conn.clear();
+  readers_noted = false;
   bool leaves_facts_out = false;
   for (const EfConn& effect : gef_conn) {
     EffectListView& view = s_gef_conn.emplace_back();

@@ -1,7 +1,6 @@
 #include "numfront/ground_operators.h"
 
 #include <algorithm>
-#include <limits>
 #include <span>
 #include <unordered_map>
 
@@ -9,6 +8,7 @@
 #include "numfront/derived_twins.h"
 #include "numfront/integer_coding.h"
 #include "pddl/durative_step.h"
+#include "pddl/grounding/reachability.h"
 #include "support/number_set.h"
 
 namespace korvex {
@@ -40,77 +40,46 @@ std::vector<int> facts_used(int ef, Use use, Wanted wanted) {
   return facts;
 }
 
-// The facts that some condition reads and the goal does not name. Where an action holds one of
-// them, the search goes on counting it as true (see pddl/durative_step.h), unless another action
-// that needs it until its own end lasts at least as long as the holder: that one cannot run inside.
-NumberSet needed_facts;
-NumberSet goal_facts;
-
-constexpr float kNotConstant = -std::numeric_limits<float>::infinity();
+// What the actions and the goal ask of the facts that an action may hold (see
+// pddl/durative_step.h). Noted on the first question, so that a task in which no action holds a
+// fact never pays for it.
+HeldFactReaders held_fact_readers;
+std::span<const dis_Action> entered_actions;
+bool readers_noted = false;
 
 // By action, numbered as its operator will be: its duration where the domain writes it as a number,
-// and otherwise kNotConstant.
+// and otherwise kNoConstantDuration.
 std::vector<float> constant_durations;
-
-// By fact: the two longest constant durations of actions that need it over all or at their end,
-// and which action has the longest, so that a holder is never measured against itself.
-struct LongestNeeds {
-  float longest = kNotConstant;
-  int action = -1;
-  float next = kNotConstant;
-};
-std::vector<LongestNeeds> longest_needs;
 
 void note_constant_durations(std::span<const dis_Action> actions) {
   std::unordered_map<std::string_view, float> by_name;
   for (const dis_DurationEntry& entry : table) {
     if (entry.value) by_name.try_emplace(entry.name, *entry.value);
   }
-  constant_durations.assign(actions.size(), kNotConstant);
+  constant_durations.assign(actions.size(), kNoConstantDuration);
   for (size_t action = 0; action < actions.size(); ++action) {
     const auto found = by_name.find(actions[action].name);
     if (found != by_name.end()) constant_durations[action] = found->second;
   }
 }
 
-void note_long_need(int action, const GroundLiteral& need) {
-  const float duration = constant_durations[action];
-  if ((need.when & (kOverAll | kAtEnd)) == 0 || duration == kNotConstant) return;
-  if (need.fact >= size_of(longest_needs)) longest_needs.resize(need.fact + 1);
-  LongestNeeds& needs = longest_needs[need.fact];
-  if (action == needs.action) return;
-  if (duration > needs.longest) {
-    needs = {duration, action, needs.longest};
-  } else {
-    needs.next = std::max(needs.next, duration);
+void note_readers(std::span<const dis_Action> actions) {
+  note_constant_durations(actions);
+  held_fact_readers.clear();
+  for (int action = 0; action < size_of(actions); ++action) {
+    const auto note = [&](const GroundLiteral& need) {
+      held_fact_readers.note_need(action, constant_durations[action], need.fact, need.when);
+    };
+    std::ranges::for_each(actions[action].preconds, note);
+    for (const dis_ActionEffect& effect : actions[action].effects) std::ranges::for_each(effect.facts.conditions, note);
   }
-}
-
-bool outlasts(int holder, int fact) {
-  if (constant_durations[holder] == kNotConstant || fact >= size_of(longest_needs)) return false;
-  const LongestNeeds& needs = longest_needs[fact];
-  return (needs.action == holder ? needs.next : needs.longest) >= constant_durations[holder];
+  for (const int fact : dis_glogic_goal) held_fact_readers.note_goal(fact);
 }
 
 bool others_may_run_inside(int holder, int fact) {
-  return needed_facts.contains(fact) && !goal_facts.contains(fact) && !outlasts(holder, fact);
-}
-
-void note_needed_facts(std::span<const dis_Action> actions) {
-  note_constant_durations(actions);
-  needed_facts.clear();
-  longest_needs.clear();
-  const auto note = [](int action, const GroundLiteral& need) {
-    needed_facts.insert(need.fact);
-    note_long_need(action, need);
-  };
-  for (int action = 0; action < size_of(actions); ++action) {
-    for (const GroundLiteral& need : actions[action].preconds) note(action, need);
-    for (const dis_ActionEffect& effect : actions[action].effects) {
-      for (const GroundLiteral& need : effect.facts.conditions) note(action, need);
-    }
-  }
-  goal_facts.assign(dis_glogic_goal);
+  if (!readers_noted) note_readers(entered_actions);
+  readers_noted = true;
+  return held_fact_readers.others_may_run_inside(holder, constant_durations[holder], fact);
 }
 
 // By fact: what all the effects of the operator being entered do to it. `needed` stays 0.
@@ -123,9 +92,18 @@ OwnUse& own_use_of(int fact) {
   return own_uses[fact];
 }
 
+bool needs_after_start(const dis_Action& action) {
+  const auto later = [](const GroundLiteral& need) { return is_needed_after_start(need.when); };
+  return std::ranges::any_of(action.preconds, later) || std::ranges::any_of(action.effects, [&](const auto& effect) {
+           return std::ranges::any_of(effect.facts.conditions, later);
+         });
+}
+
+// Only the conditions after the start ask what the action does to a fact itself.
 void note_own_changes(const dis_Action& action) {
   for (const int fact : touched_facts) own_uses[fact] = {};
   touched_facts.clear();
+  if (!needs_after_start(action)) return;
   for (const dis_ActionEffect& effect : action.effects) {
     const bool always = !effect.is_conditional();
     for (const GroundLiteral& add : effect.facts.adds) own_use_of(add.fact).note_add(add.when, always);
@@ -133,10 +111,21 @@ void note_own_changes(const dis_Action& action) {
   }
 }
 
+OwnUse own_use(int fact, Moments needed) {
+  OwnUse use = fact < size_of(own_uses) ? own_uses[fact] : OwnUse{};
+  use.needed = needed;
+  use.is_twin = is_twin_fact(fact);
+  return use;
+}
+
 bool is_asked_for(const TimedUse& need) {
-  OwnUse use = need.item < size_of(own_uses) ? own_uses[need.item] : OwnUse{};
-  use.needed = need.when;
-  return !supplies_itself(use);
+  return !is_needed_after_start(need.when) || !supplies_itself(own_use(need.item, need.when));
+}
+
+bool undoes_itself(const dis_Action& action) {
+  return std::ranges::any_of(action.preconds, [](const GroundLiteral& need) {
+    return is_needed_after_start(need.when) && undoes_itself(own_use(need.fact, need.when));
+  });
 }
 
 constexpr auto any_fact = [](const TimedUse&) { return true; };
@@ -212,8 +201,8 @@ bool can_help(int ef) {
   return !conn.A.empty() || !conn.IN.empty() || !conn.AS.empty() || (!derived_twins.empty() && !conn.D.empty());
 }
 
-void remove_useless_effects(std::vector<int>& effects) {
-  const bool operator_can_help = std::ranges::any_of(effects, can_help);
+void remove_useless_effects(std::vector<int>& effects, bool runs_as_one_step) {
+  const bool operator_can_help = runs_as_one_step && std::ranges::any_of(effects, can_help);
   for (const int ef : effects) {
     dis_EfConn& conn = dis_gef_conn[ef];
     conn.removed = !operator_can_help || (!conn.illegal && !can_help(ef) && conn.D.empty());
@@ -268,7 +257,7 @@ void add_ground_operator(dis_Action& action) {
     add_ground_effect(op, action, effect);
   }
   set_adds(conn.E);
-  remove_useless_effects(conn.E);
+  remove_useless_effects(conn.E, !undoes_itself(action));
   set_implied_effects(conn.E);
 }
 
@@ -287,7 +276,8 @@ void merge_bounds(std::vector<NumericCondition>& bounds, const NumericConditions
 }
 
 void add_ground_operators(std::vector<dis_Action>& actions) {
-  note_needed_facts(actions);
+  entered_actions = actions;
+  readers_noted = false;
   for (dis_Action& action : actions) add_ground_operator(action);
 }
 

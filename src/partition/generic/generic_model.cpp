@@ -151,7 +151,8 @@ bool find_verified_plan_giving_up_targets(const dis_State& start, const std::vec
 
 // The goal is tested once every literal has happened, so the start does not give it a fact that a
 // literal takes away for good. Where no step needs that fact either, the search starts without it
-// and plans a step that adds it, which the scheduler then puts after that literal.
+// and plans a step that adds it, which the scheduler then puts after that literal. Where a step
+// needs it, it stays for that step, until a plan leaves the goal to the start (see below).
 void take_closed_goals_out_of_start() {
   std::erase_if(dis_ginitial_state.F, [](int fact) {
     return contains(saved_dis_gflogic_goal, fact) && dis_gft_conn[fact].PC.empty() && final_closing(fact);
@@ -164,6 +165,20 @@ bool is_fit_to_write() {
   if (Brel.durative_actions) restore_exact_durations(esp_solution);
   if (timed && !schedule_actions(esp_solution, saved_dis_gflogic_goal)) return false;
   return !has_preferences_or_constraints() || keeps_hard_constraints();
+}
+
+// The search does not see when the literals take away what the start gives. Where the schedule
+// finds that a step or the goal needs such a fact after its literal, the search starts again
+// without it and plans a step that adds it, which the scheduler then puts after the literal. Each
+// round takes more facts out of the start, so the rounds come to an end.
+bool find_plan_past_closed_start_facts(dis_State start) {
+  for (;;) {
+    const std::span<const int> closed = start_facts_closed_before_use();
+    const std::size_t before = start.F.size();
+    std::erase_if(start.F, [&](int fact) { return contains(closed, fact); });
+    if (start.F.size() == before || !find_verified_plan(start)) return false;
+    if (is_fit_to_write()) return true;
+  }
 }
 
 }  // namespace
@@ -185,6 +200,7 @@ void model0() {
   const dis_State start = dis_ginitial_state;
   if (!find_verified_plan(start) && !find_verified_plan_giving_up_targets(start, stated_goals)) end_without_plan();
   if (is_fit_to_write()) return;
+  if (Brel.timed_initial_literals && find_plan_past_closed_start_facts(start)) return;
   // The targets say what holds at the end; a plan that breaks a hard constraint may lack what has to
   // hold on the way.
   if (!find_verified_plan_through_stages(start, intermediate_stages(start)) || !is_fit_to_write()) end_without_plan();

@@ -164,9 +164,13 @@ void detect_tautologies_in_wff(WffNode& wff) {
   }
   wff.sons.resize(kept);
 
+  // An atom and its negation meet only at a moment that both name: a durative action may need a
+  // fact at its start and its absence at its end.
   const auto negates_a_sibling = [&](const WffNode& son) {
-    return son.is(Connective::Not) && son.sons.front().is(Connective::Atom) &&
-           atoms.find(son.sons.front().fact) != AtomTable::kAbsent;
+    if (!son.is(Connective::Not) || !son.sons.front().is(Connective::Atom)) return false;
+    const WffNode& negated = son.sons.front();
+    const int atom = atoms.find(negated.fact);
+    return atom != AtomTable::kAbsent && (wff.sons[place_of[atom]].when & negated.when) != 0;
   };
   if (std::ranges::any_of(wff.sons, negates_a_sibling)) wff = truth_node(wff.is(Connective::Or));
 }

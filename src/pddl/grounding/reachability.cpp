@@ -38,11 +38,6 @@ int enter_atom(const Fact& fact) {
   return atom;
 }
 
-bool is_twin_fact(int fact) {
-  const int predicate = grelevant_facts[fact].predicate;
-  return predicate >= 0 && gpredicates[predicate].is_twin();
-}
-
 bool is_fixed(const Fact& fact) {
   return fact.predicate >= 0 ? gpredicates[fact.predicate].is_static() : fact.predicate != kGoalReachedPredicate;
 }
@@ -98,8 +93,10 @@ bool is_unconditional(const NormEffect& effect) {
   return effect.conditions.facts.empty() && effect.conditions.comparisons.empty();
 }
 
+bool is_twin(const Fact& fact) { return fact.predicate >= 0 && gpredicates[fact.predicate].is_twin(); }
+
 OwnUse own_use(const ReachedAction& action, const Fact& fact, Moments needed) {
-  OwnUse use{.needed = needed};
+  OwnUse use{.needed = needed, .is_twin = is_twin(fact)};
   for (const NormEffect& effect : action.effects) {
     const bool always = is_unconditional(effect);
     for (const TimedFact& add : effect.adds) {
@@ -117,14 +114,17 @@ int first_missing_atom(const ReachedAction& action, bool self_support) {
     const Fact fact = instantiated(precondition.fact, action.inst_table);
     const int atom = enter_atom(fact);
     if (statuses[atom].reachable || (self_support && first_effect_adds(action, fact))) continue;
-    if (!supplies_itself(own_use(action, fact, precondition.when))) return atom;
+    if (!is_needed_after_start(precondition.when) || !supplies_itself(own_use(action, fact, precondition.when))) {
+      return atom;
+    }
   }
   return kNoAtom;
 }
 
-bool undoes_itself(const ReachedAction& action) {
+bool can_never_run(const ReachedAction& action) {
   return std::ranges::any_of(action.preconds->facts, [&](const TimedFact& precondition) {
-    return undoes_itself(own_use(action, instantiated(precondition.fact, action.inst_table), precondition.when));
+    return (precondition.when & kOverAll) != 0 &&
+           can_never_run(own_use(action, instantiated(precondition.fact, action.inst_table), precondition.when));
   });
 }
 
@@ -145,7 +145,7 @@ std::vector<WaitingTemplate> all_waiting(const std::vector<Template>& templates)
   std::vector<WaitingTemplate> waiting;
   waiting.reserve(templates.size());
   for (int i = 0; i < size_of(templates); ++i) {
-    if (!undoes_itself(action_of(templates[i]))) waiting.push_back({.index = i});
+    if (!can_never_run(action_of(templates[i]))) waiting.push_back({.index = i});
   }
   return waiting;
 }
@@ -278,6 +278,8 @@ std::optional<ActionEffect> relevant_effect(const NormEffect& effect, Binding bi
   return ActionEffect{std::move(*conditions), relevant_changes(effect.adds, binding),
                       relevant_changes(effect.dels, binding)};
 }
+
+bool is_twin_fact(int fact) { return is_twin(grelevant_facts[fact]); }
 
 void let_twin_deletes_win(ActionEffect& effect) {
   static NumberSet deleted;

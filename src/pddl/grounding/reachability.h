@@ -80,6 +80,9 @@ std::optional<ActionEffect> relevant_effect(const NormEffect& effect, Binding bi
 // Frees the templates and all that this analysis keeps. None of the above may be used afterwards.
 void release_templates();
 
+// Whether a relevant fact stands for the negation of another.
+bool is_twin_fact(int fact);
+
 // Where an effect adds and deletes a fact the add wins, so the twin has to end false. A fact that is
 // held from the start of the action to its end is left alone: it and its twin both count as true,
 // and the scheduler minds the interval.

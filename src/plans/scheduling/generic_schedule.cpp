@@ -35,11 +35,16 @@ int least_conditional(const std::vector<int>& effects) {
 }
 
 // A step that could not be placed, and what may still help: starting the step that added one of its
-// conditions later, so that it adds the fact after the literal that takes it away before the use.
+// conditions later, so that it adds the fact after the literal that takes it away before the use;
+// or, where the start gave that fact, a plan with a step that adds it.
 struct Miss {
   std::optional<int> adder;
   Closing closing;
+  std::optional<int> start_fact;
 };
+
+// What the last schedule found the plan to take from the start after a literal took it away.
+std::vector<int> closed_start_facts;
 
 // When the steps placed so far last added each fact, and which of them did; `kNotAdded` and nothing
 // where a step took it away since. A step's add is that of the effect which no step escapes.
@@ -166,7 +171,9 @@ class Timetable {
   Miss miss_of(const PlanStep& step, double delay) const {
     const int ef = least_conditional(gop_conn[step.op].E);
     const auto closing = closing_before_use(ef, step.duration, step.time, delay, supplies_.added_at());
-    if (!closing) return {};
+    if (!closing) {
+      return {.start_fact = start_fact_closed_before_use(ef, step.duration, step.time, delay, supplies_.added_at())};
+    }
     return {supplies_.adder(closing->fact), *closing};
   }
 
@@ -229,19 +236,22 @@ bool all_inside_windows(const Plan& plan) {
 
 // The goal is tested once every literal has happened. So the last step to add a goal that a
 // literal takes away for good has to add it after that literal; this gives each step's earliest start.
+// A goal that only the start gives is noted in `closed_start_facts`.
 std::vector<double> starts_after_closings(const Plan& plan, std::span<const int> goals) {
   std::vector<double> earliest(plan.size(), 0);
   for (const int goal : goals) {
     const std::optional<double> closing = final_closing(goal);
     if (!closing) continue;
     const auto adds_goal = [&](int ef) { return moments_of(ef, Use::Adds, goal) != 0; };
-    for (int i = size_of(plan) - 1; i >= 0; --i) {
+    int i = size_of(plan) - 1;
+    for (; i >= 0; --i) {
       const std::vector<int>& effects = gop_conn[plan[i].op].E;
       const auto adder = std::ranges::find_if(effects, adds_goal);
       if (gop_conn[plan[i].op].is_timed_literal() || adder == effects.end()) continue;
       earliest[i] = first_start_adding_after(*adder, goal, plan[i].duration, *closing, earliest[i]);
       break;
     }
+    if (i < 0 && contains(saved_start_state.F, goal)) closed_start_facts.push_back(goal);
   }
   return earliest;
 }
@@ -295,9 +305,12 @@ std::optional<Miss> place_steps(Plan& plan, std::span<const double> earliest) {
 }  // namespace
 
 bool schedule_actions(Plan& plan, std::span<const int> goals) {
+  closed_start_facts.clear();
   std::vector<double> earliest = starts_after_closings(plan, goals);
+  if (!closed_start_facts.empty()) return false;
   // Each round takes one adder past one more literal, so the rounds come to an end.
   while (const std::optional<Miss> miss = place_steps(plan, earliest)) {
+    if (miss->start_fact) closed_start_facts.push_back(*miss->start_fact);
     if (!miss->adder) return false;
     const int adder = *miss->adder;
     const std::vector<int>& effects = gop_conn[plan[adder].op].E;
@@ -310,5 +323,7 @@ bool schedule_actions(Plan& plan, std::span<const int> goals) {
   spread_starts(plan);
   return dis_gtif.empty() || all_inside_windows(plan);
 }
+
+std::span<const int> start_facts_closed_before_use() { return closed_start_facts; }
 
 }  // namespace korvex

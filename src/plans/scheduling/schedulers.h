@@ -23,6 +23,11 @@ bool schedule_actions(Plan& plan, std::span<const int> goals = {});
 // Without it a step that lasts more than a few hours may fail the plan check.
 void restore_exact_durations(Plan& plan);
 
+// Where `schedule_actions` has just failed because the plan takes from the start a fact that a
+// literal has taken away by the time a step or the goal uses it: those facts. A plan needs a step
+// that adds each of them again.
+std::span<const int> start_facts_closed_before_use();
+
 // Times the steps from `first` on by fact dependencies alone, and gives every step the duration of
 // its first effect. Returns the first step that misses its window, if one does.
 std::optional<int> myPERT(std::span<PlanStep> steps, int first = 0);

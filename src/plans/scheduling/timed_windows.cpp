@@ -82,6 +82,7 @@ struct WindowSearch {
   std::optional<double> start;
   int blocked = kNoFact;  // the fact that a step adds, but too early for this start
   double blocked_from = 0;
+  int closed = kNoFact;  // the fact that no step adds, whose windows are all closed by then
 };
 
 // The windows of the literals come first; a step's add counts only where none of them fits.
@@ -100,7 +101,7 @@ WindowSearch search_windows(int ef, double duration, double from, double margin,
         start = first_start_within({&held, 1}, needed, duration, from, margin);
         if (!start) return {.start = std::nullopt, .blocked = fact, .blocked_from = from};
       }
-      if (!start) return {};
+      if (!start) return {.closed = fact};
       moved = moved || *start > from;
       from = *start;
     }
@@ -216,6 +217,13 @@ std::optional<Closing> closing_before_use(int ef, double duration, double from, 
   const double closing = std::prev(after_use)->end;
   if (closing < added_at[search.blocked]) return std::nullopt;
   return Closing{search.blocked, closing};
+}
+
+std::optional<int> start_fact_closed_before_use(int ef, double duration, double from, double margin,
+                                                std::span<const double> added_at) {
+  const int fact = search_windows(ef, duration, from, margin, added_at).closed;
+  if (fact == kNoFact || !contains(saved_start_state.F, fact)) return std::nullopt;
+  return fact;
 }
 
 std::optional<double> final_closing(int fact) {

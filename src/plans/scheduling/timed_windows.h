@@ -51,6 +51,11 @@ struct Closing {
 std::optional<Closing> closing_before_use(int ef, double duration, double from, double margin,
                                           std::span<const double> added_at);
 
+// Where `first_start_in_windows` finds no start because a fact that holds at the start, and that
+// no step in `added_at` adds, is taken away by a literal before the effect could use it: that fact.
+std::optional<int> start_fact_closed_before_use(int ef, double duration, double from, double margin,
+                                                std::span<const double> added_at);
+
 // The time of the literal that takes the fact away for good, if one does. The goal needs such a
 // fact to be added again after it.
 std::optional<double> final_closing(int fact);

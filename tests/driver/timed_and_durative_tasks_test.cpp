@@ -1,0 +1,174 @@
+// Small durative tasks, some with timed literals, each of which has a plan that the program once
+// missed: it said that no plan will solve the task, or that it found none. Each is run through the
+// real program and its plan judged by the independent checker.
+#include "harness/run_korvex.h"
+
+namespace korvex::testing {
+namespace {
+
+struct Solvable {
+  const char* name;
+  Task task;
+};
+
+void PrintTo(const Solvable& task, std::ostream* out) { *out << task.name; }
+
+class SolvableTask : public ::testing::TestWithParam<Solvable> {};
+
+TEST_P(SolvableTask, IsSolved) { EXPECT_TRUE(IsSolved(solve(GetParam().task))); }
+
+std::string case_name(const ::testing::TestParamInfo<Solvable>& info) { return info.param.name; }
+
+// SWAP needs p at its start and its absence at its end, which its own start gives: the two
+// conditions name different moments, so they do not contradict each other.
+const Task kOwnStartGivesTheEndsNegation = {R"(
+  (define (domain swap) (:requirements :strips :durative-actions :negative-preconditions) (:predicates (p) (q))
+   (:durative-action swap :parameters () :duration (= ?duration 3)
+    :condition (and (at start (p)) (at end (not (p)))) :effect (and (at start (not (p))) (at end (q))))))",
+                                            "(define (problem swap1) (:domain swap) (:init (p)) (:goal (q)))"};
+
+// Where one moment adds and deletes a fact the add wins: RENEW's start leaves q true, as its end
+// and its invariant need.
+const Task kAddWinsAtTheStart = {R"(
+  (define (domain renew) (:requirements :strips :durative-actions) (:predicates (p) (q))
+   (:durative-action renew :parameters () :duration (= ?duration 1)
+    :condition (over all (q)) :effect (and (at start (q)) (at start (not (q))) (at end (p))))))",
+                                 "(define (problem renew1) (:domain renew) (:init) (:goal (p)))"};
+
+// A random task whose one plan starts the action that needs ph1 at its start and not at its end.
+const Task kRandomTemporal = {R"(
+  (define (domain dom-temporal-90046)
+   (:requirements :strips :typing :durative-actions :timed-initial-literals :negative-preconditions)
+   (:types trz0 - object tof1 - trz0 tcozn2 - tof1)
+   (:predicates (praqy0 ?a0 - tcozn2) (ph1) (pqkqb2 ?a0 - trz0 ?a1 - trz0) (pyk3))
+   (:durative-action dae0 :parameters (?x0 - tof1 ?x1 - tof1 ?x2 - tof1) :duration (= ?duration 5)
+    :condition (and (at start (pqkqb2 ?x2 ?x2)) (at start (not (ph1))) (at end (pqkqb2 ?x2 ?x2)))
+    :effect (and (at end (not (pyk3))) (at end (not (pyk3)))))
+   (:durative-action dasy1 :parameters (?x0 - trz0 ?x1 - tcozn2) :duration (= ?duration 1.5)
+    :condition (and (over all (pyk3)) (at end (pyk3)))
+    :effect (and (at start (pqkqb2 ?x1 ?x1)) (at end (ph1)) (at end (pyk3))))
+   (:durative-action daktdfdc2 :parameters (?x0 - trz0 ?x1 - trz0 ?x2 - tcozn2) :duration (= ?duration 10)
+    :condition (and) :effect (and (at end (pyk3))))
+   (:durative-action daxgcyy3 :parameters (?x0 - tof1 ?x1 - tof1) :duration (= ?duration 3)
+    :condition (and (at start (ph1)) (at start (ph1)) (over all (pqkqb2 ?x0 ?x1)) (at end (not (ph1))))
+    :effect (and (at start (not (ph1))) (at start (not (pyk3))) (at end (not (pyk3))) (at end (not (ph1)))))))",
+                              R"(
+  (define (problem prob-temporal-90046) (:domain dom-temporal-90046) (:objects o0 - tof1 o1 - trz0 o2 - tcozn2)
+   (:init (ph1) (pqkqb2 o0 o0) (pqkqb2 o1 o2) (pqkqb2 o2 o1) (pqkqb2 o2 o2) (at 0.7 (pyk3)) (at 8.4 (pyk3)))
+   (:goal (and (pyk3) (not (ph1))))))"};
+
+// FAST's start leaves q true, so it cannot have the absence of q throughout; SLOW is the way.
+const Task kTwinDeleteWins = {R"(
+  (define (domain twin) (:requirements :strips :durative-actions :negative-preconditions) (:predicates (q) (r) (done))
+   (:durative-action fast :parameters () :duration (= ?duration 1)
+    :condition (over all (not (q))) :effect (and (at start (not (q))) (at start (q)) (at end (done))))
+   (:durative-action prepare :parameters () :duration (= ?duration 1) :condition () :effect (at end (r)))
+   (:durative-action slow :parameters () :duration (= ?duration 1)
+    :condition (and (at start (r)) (at start (not (q)))) :effect (at end (done)))))",
+                              "(define (problem twin1) (:domain twin) (:init) (:goal (done)))"};
+
+INSTANTIATE_TEST_SUITE_P(OwnConditions, SolvableTask,
+                         ::testing::Values(Solvable{"AtStartFactAtEndNegation", kOwnStartGivesTheEndsNegation},
+                                           Solvable{"AtStartNegationAtEndFact",
+                                                    {R"(
+  (define (domain swap) (:requirements :strips :durative-actions :negative-preconditions) (:predicates (p) (q))
+   (:durative-action swap :parameters () :duration (= ?duration 3)
+    :condition (and (at start (not (p))) (at end (p))) :effect (and (at start (p)) (at end (q))))))",
+                                                     "(define (problem swap1) (:domain swap) (:init) (:goal (q)))"}},
+                                           Solvable{"AddWinsForAnInvariant", kAddWinsAtTheStart},
+                                           Solvable{"AddWinsForAnEndCondition",
+                                                    with_domain(kAddWinsAtTheStart, "(over all (q))", "(at end (q))")},
+                                           Solvable{"AddWinsForAFactWithANegation",
+                                                    with_domain(with_domain(kAddWinsAtTheStart, "(over all (q))",
+                                                                            "(and (at start (not (q))) (at end (q)))"),
+                                                                ":strips", ":strips :negative-preconditions")},
+                                           Solvable{"TwinDeleteWins", kTwinDeleteWins},
+                                           Solvable{"RandomTemporal", kRandomTemporal}),
+                         case_name);
+
+// Tasks with a plan that a search of steps one after another cannot find: LONG takes away at its
+// start what it needs at its end, and RESTORE has to give it back while LONG runs. A run may find
+// no plan, but it never says that no plan exists.
+struct HasAPlan {
+  const char* name;
+  Task task;
+  Words options = {};
+  const char* plan_file = "plan.txt";
+};
+
+void PrintTo(const HasAPlan& task, std::ostream* out) { *out << task.name; }
+
+class NeedsAnActionInside : public ::testing::TestWithParam<HasAPlan> {};
+
+TEST_P(NeedsAnActionInside, IsNeverCalledUnsolvable) {
+  const HasAPlan& task = GetParam();
+  const Outcome outcome = Workspace(task.task).solve(task.options, task.plan_file);
+  EXPECT_EQ(outcome.status, 0) << outcome.out << outcome.err;
+  EXPECT_THAT(outcome.out + outcome.err, ::testing::Not(HasSubstr("No plan will solve it")));
+  if (outcome.plan) EXPECT_TRUE(IsSolved(outcome));
+}
+
+const Task kRestoredInside = {R"(
+  (define (domain inside) (:requirements :strips :durative-actions) (:predicates (p) (q))
+   (:durative-action long :parameters () :duration (= ?duration 10)
+    :condition (at end (p)) :effect (and (at start (not (p))) (at end (q))))
+   (:durative-action restore :parameters () :duration (= ?duration 1) :condition () :effect (at end (p)))))",
+                              "(define (problem inside1) (:domain inside) (:init (p)) (:goal (q)))"};
+
+// The same on the first road, whose best-first search takes any domain with one parameter for
+// each action and long names.
+const Task kRestoredInsideFirstRoad = {R"(
+  (define (domain inside) (:requirements :strips :typing :durative-actions) (:types t) (:constants k - t)
+   (:predicates (p ?x - t) (q ?x - t))
+   (:durative-action take-the-long-way-round :parameters (?x - t) :duration (= ?duration 10)
+    :condition (at end (p ?x)) :effect (and (at start (not (p ?x))) (at end (q ?x))))
+   (:durative-action restore-what-was-taken :parameters (?x - t) :duration (= ?duration 1)
+    :condition () :effect (at end (p ?x)))))",
+                                       "(define (problem inside1) (:domain inside) (:init (p k)) (:goal (q k)))"};
+
+INSTANTIATE_TEST_SUITE_P(OwnConditions, NeedsAnActionInside,
+                         ::testing::Values(HasAPlan{"GeneralRoad", kRestoredInside},
+                                           HasAPlan{"FirstRoad",
+                                                    kRestoredInsideFirstRoad,
+                                                    {"-onlybestfirst"},
+                                                    "plan_bestfirst_problem.pddl.SOL"}),
+                         [](const ::testing::TestParamInfo<HasAPlan>& info) { return std::string(info.param.name); });
+
+// The start gives g until a literal takes it away, and USE can start only once another literal has
+// given it r: MAKE has to give g again after the first literal.
+const Task kStartFactTakenAwayBeforeItsUse = {R"(
+  (define (domain reused) (:requirements :strips :durative-actions :timed-initial-literals) (:predicates (g) (r) (done))
+   (:durative-action make :parameters () :duration (= ?duration 1) :condition () :effect (at end (g)))
+   (:durative-action use :parameters () :duration (= ?duration 1)
+    :condition (and (at start (g)) (at start (r))) :effect (at end (done)))))",
+                                              R"((define (problem reused1) (:domain reused)
+                                                   (:init (g) (at 5 (not (g))) (at 6 (r))) (:goal (done))))"};
+
+const Task kInstantStartFactTakenAwayBeforeItsUse = {R"(
+  (define (domain reused) (:requirements :strips :timed-initial-literals) (:predicates (g) (r) (done))
+   (:action make :parameters () :precondition () :effect (g))
+   (:action use :parameters () :precondition (and (g) (r)) :effect (done))))",
+                                                     kStartFactTakenAwayBeforeItsUse.problem};
+
+// The start gives the goal until a literal takes it away for good, and NEED, which the plan does
+// not have to use, reads it at its start.
+const Task kStartGoalTakenAwayWhileNeeded = {R"(
+  (define (domain undone) (:requirements :strips :durative-actions :timed-initial-literals) (:predicates (g) (h))
+   (:durative-action make :parameters () :duration (= ?duration 1) :condition () :effect (at end (g)))
+   (:durative-action need :parameters () :duration (= ?duration 1) :condition (at start (g)) :effect (at end (h)))))",
+                                             R"((define (problem undone1) (:domain undone)
+                                                  (:init (g) (at 5 (not (g)))) (:goal (g))))"};
+
+INSTANTIATE_TEST_SUITE_P(
+    TimedLiterals, SolvableTask,
+    ::testing::Values(Solvable{"StartFactTakenAwayBeforeItsUse", kStartFactTakenAwayBeforeItsUse},
+                      Solvable{"StartFactTakenAwayBeforeItsUseThroughout",
+                               with_domain(kStartFactTakenAwayBeforeItsUse, "(at start (g))", "(over all (g))")},
+                      Solvable{"InstantStartFactTakenAwayBeforeItsUse", kInstantStartFactTakenAwayBeforeItsUse},
+                      Solvable{"StartGoalTakenAwayWhileNeeded", kStartGoalTakenAwayWhileNeeded},
+                      Solvable{"StartGoalTakenAwayWhileNeededForAnotherGoal",
+                               with_problem(kStartGoalTakenAwayWhileNeeded, "(:goal (g))", "(:goal (and (g) (h)))")}),
+    case_name);
+
+}  // namespace
+}  // namespace korvex::testing
