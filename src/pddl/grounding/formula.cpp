@@ -274,6 +274,7 @@ class HittingSets {
     const std::vector<int> kept = unabsorbed(keys_);
     if (kept.size() == tips_.size()) return;
     for (int place = 0; place < size_of(kept); ++place) {
+      if (kept[place] == place) continue;
       tips_[place] = tips_[kept[place]];
       keys_[place] = std::move(keys_[kept[place]]);
     }
