@@ -3,12 +3,6 @@
 // stand for derived atoms, and either way the plan is judged against the task as written.
 #include "harness/numeric_task.h"
 #include "harness/run_korvex.h"
-#include "numfront/integer_coding.h"
-#include "pddl/adl_form.h"
-#include "pddl/grounding/initial_state.h"
-#include "pddl/grounding/templates.h"
-#include "pddl/parser/parser.h"
-#include "support/brel.h"
 
 namespace korvex::testing {
 namespace {
@@ -45,48 +39,31 @@ Task items(int count, const Finish& finish = {}) {
                  "(:objects" + objects + " - item g0 g1 - group) (:init" + facts + ") (:goal " + finish.goal + ")");
 }
 
-// Up to the action templates, which the numeric front end drops when it is done with them.
-void build_templates(const Task& task) {
-  const Workspace workspace(task);
-  Brel.dis_road = true;
-  load_ops_file(workspace.path("domain.pddl"), Dialect::Numeric);
-  load_fct_file(workspace.path("problem.pddl"), Dialect::Numeric);
-  build_orig_constant_list(Dialect::Numeric);
-  ASSERT_TRUE(make_adl_domain(Dialect::Numeric));
-  dis_encode_domain_in_integers();
-  do_inertia_preprocessing_step_1();
-  normalize_all_wffs();
-  translate_negative_preconds();
-  split_domain();
-  build_easy_action_templates();
-  build_hard_action_templates();
-}
-
-// The action templates of the operators whose names start so.
-int templates_of(std::string_view prefix) {
-  const auto named = [&](const Operator* op) { return op->name.starts_with(prefix); };
+int count_named(std::string_view prefix) {
   return static_cast<int>(
-      std::ranges::count_if(geasy_templates, [&](const EasyTemplate& easy) { return named(easy.op->op); }) +
-      std::ranges::count_if(ghard_templates, [&](const PseudoAction& hard) { return named(hard.op); }));
+      std::ranges::count_if(all_op_names(), [&](const std::string& name) { return name.starts_with(prefix); }));
 }
 
 struct Width {
   int items;
-  int finishes;  // templates of FINISH, one for each conjunction
+  int finishes;  // ground operators named FINISH, one for each conjunction
   int rules;
 };
 
 class ConditionWidth : public ::testing::TestWithParam<Width> {};
 
-// 2^6 conjunctions are few enough to be kept; 2^14 are not, and 2 rules for each item take their place.
+// 2^6 conjunctions are few enough to be kept, and the 8 of the cheap items can be reached; 2^14 are
+// not, and a rule for each way of reaching a disjunct takes their place.
 TEST_P(ConditionWidth, DecidesWhetherADisjunctionIsMultipliedOut) {
-  build_templates(items(GetParam().items));
+  // Every item can be tagged, so that each conjunction can be reached.
+  ground_numeric(
+      with_domain(items(GetParam().items), "(and (not (cheap ?i)) (not (blocked ?i)))", "(not (blocked ?i))"));
 
-  EXPECT_EQ(templates_of("FINISH"), GetParam().finishes);
-  EXPECT_EQ(templates_of("deripred"), GetParam().rules);
+  EXPECT_EQ(count_named("FINISH"), GetParam().finishes);
+  EXPECT_EQ(count_named("deripred"), GetParam().rules);
 }
 
-INSTANTIATE_TEST_SUITE_P(NamedDisjunctions, ConditionWidth, ::testing::Values(Width{6, 64, 0}, Width{14, 1, 28}));
+INSTANTIATE_TEST_SUITE_P(NamedDisjunctions, ConditionWidth, ::testing::Values(Width{6, 8, 0}, Width{14, 1, 21}));
 
 struct Placement {
   const char* name;
