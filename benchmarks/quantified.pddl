@@ -1,5 +1,6 @@
 ; Orderlies keep the wards of a clinic. A ward, once open, is swept when every item in it is
-; clean; an audit brings back whatever was lost or misplaced. Whoever is on duty may hand over to another.
+; clean; an audit brings back whatever was lost or misplaced. Whoever is on duty may hand over
+; to another.
 (define (domain quantified)
   (:requirements :adl :typing)
   (:types item room orderly)

@@ -15,17 +15,21 @@ struct Finish {
   std::string effect = "(finished)";
   std::string init = "";
   std::string goal = "(finished)";
+  int groups = 2;
 };
 
 // Cheap items can be made ready, the others tagged, but neither while they are blocked.
 Task items(int count, const Finish& finish = {}) {
   std::string objects;
+  std::string groups;
   std::string facts = finish.init;
+  for (int g = 0; g < finish.groups; ++g) groups += " g" + std::to_string(g);
   for (int i = 0; i < count; ++i) {
     objects += " i" + std::to_string(i);
     if (i % 2 == 0) facts += " (cheap i" + std::to_string(i) + ")";
   }
-  return task_of(R"((:requirements :adl :typing) (:types item group)
+  return task_of(
+      R"((:requirements :adl :typing) (:types item group)
       (:predicates (ready ?i - item) (tagged ?i - item) (finished) (cheap ?i - item) (blocked ?i - item)
                    (member ?i - item ?g - group) (open ?g - group))
       (:action make-ready :parameters (?i - item) :precondition (and (cheap ?i) (not (blocked ?i)))
@@ -35,8 +39,8 @@ Task items(int count, const Finish& finish = {}) {
       (:action free :parameters (?i - item) :precondition (blocked ?i) :effect (not (blocked ?i)))
       (:action open :parameters (?g - group) :effect (open ?g))
       (:action finish :parameters () :precondition )" +
-                     finish.precondition + " :effect " + finish.effect + ")",
-                 "(:objects" + objects + " - item g0 g1 - group) (:init" + facts + ") (:goal " + finish.goal + ")");
+          finish.precondition + " :effect " + finish.effect + ")",
+      "(:objects" + objects + " - item" + groups + " - group) (:init" + facts + ") (:goal " + finish.goal + ")");
 }
 
 int count_named(std::string_view prefix) {
@@ -48,6 +52,7 @@ struct Width {
   int items;
   int finishes;  // ground operators named FINISH, one for each conjunction
   int rules;
+  Finish finish = {};
 };
 
 class ConditionWidth : public ::testing::TestWithParam<Width> {};
@@ -56,14 +61,26 @@ class ConditionWidth : public ::testing::TestWithParam<Width> {};
 // not, and a rule for each way of reaching a disjunct takes their place.
 TEST_P(ConditionWidth, DecidesWhetherADisjunctionIsMultipliedOut) {
   // Every item can be tagged, so that each conjunction can be reached.
-  ground_numeric(
-      with_domain(items(GetParam().items), "(and (not (cheap ?i)) (not (blocked ?i)))", "(not (blocked ?i))"));
+  ground_numeric(with_domain(items(GetParam().items, GetParam().finish), "(and (not (cheap ?i)) (not (blocked ?i)))",
+                             "(not (blocked ?i))"));
 
   EXPECT_EQ(count_named("FINISH"), GetParam().finishes);
   EXPECT_EQ(count_named("deripred"), GetParam().rules);
 }
 
-INSTANTIATE_TEST_SUITE_P(NamedDisjunctions, ConditionWidth, ::testing::Values(Width{6, 8, 0}, Width{14, 1, 21}));
+// A conjunction of 300 atoms and a choice of 300 groups multiplies out into 300 conjunctions, but
+// 90000 literals, so a rule for each group takes their place.
+constexpr const char* kAnyGroupOpen = "(exists (?g - group) (open ?g))";
+
+INSTANTIATE_TEST_SUITE_P(NamedDisjunctions, ConditionWidth,
+                         ::testing::Values(Width{6, 8, 0}, Width{14, 1, 21},
+                                           Width{
+                                               300,
+                                               1,
+                                               300,
+                                               {.precondition = std::string("(and (forall (?i - item) (tagged ?i)) ") +
+                                                                kAnyGroupOpen + ")",
+                                                .groups = 300}}));
 
 struct Placement {
   const char* name;
@@ -101,6 +118,9 @@ INSTANTIATE_TEST_SUITE_P(
                   {.precondition = "(exists (?g - group) (and (open ?g) (forall (?i - item)"
                                    " (or (ready ?i) (and (tagged ?i) (not (member ?i ?g)))))))",
                    .init = "(member i1 g0)"},
+                  18},
+        Placement{"WideConjunction",
+                  {.precondition = std::string("(and ") + kAnyGroupOpen + " " + kEveryItemDone + ")", .groups = 300},
                   18}),
     placement_name);
 

@@ -66,32 +66,94 @@ std::optional<double> estimated_conjunctions(const WffNode& disjunction, const S
   return std::pow(static_cast<double>(varying), instances);
 }
 
+// An upper bound on a formula multiplied out: its conjunctions, and the literals that they hold
+// together. A static atom is decided once the formula is ground, so it holds no literal, and a
+// disjunction with it either holds or loses that disjunct.
+struct Width {
+  double conjunctions = 1;
+  double literals = 0;
+  bool is_static = false;
+};
+
+Width width_of(const WffNode& wff) {
+  const WffNode& atom = wff.is(Connective::Not) ? wff.sons.front() : wff;
+  if (atom.is(Connective::Atom)) return is_fluent(atom.fact) ? Width{1, 1} : Width{1, 0, true};
+  switch (wff.connective) {
+    case Connective::And: {
+      Width width;
+      double literals_per_conjunction = 0;
+      for (const WffNode& son : wff.sons) {
+        const Width factor = width_of(son);
+        width.conjunctions *= factor.conjunctions;
+        literals_per_conjunction += factor.literals / factor.conjunctions;
+      }
+      width.literals = width.conjunctions * literals_per_conjunction;
+      return width;
+    }
+    case Connective::Or: {
+      Width width{0, 0};
+      for (const WffNode& son : wff.sons) {
+        const Width disjunct = width_of(son);
+        if (!disjunct.is_static) width.conjunctions += disjunct.conjunctions;
+        width.literals += disjunct.literals;
+      }
+      width.conjunctions = std::max(width.conjunctions, 1.0);
+      return width;
+    }
+    case Connective::All:
+    case Connective::Ex: {
+      const Width body = width_of(wff.sons.front());
+      const auto instances = static_cast<double>(gtypes[wff.var_type].consts.size());
+      if (wff.is(Connective::Ex)) return {instances * body.conjunctions, instances * body.literals};
+      return {std::pow(body.conjunctions, instances),
+              instances * body.literals * std::pow(body.conjunctions, instances - 1)};
+    }
+    default: return {1, 1};
+  }
+}
+
+// A disjunction or an existential whose every choice asks for a fact that changes. Where a static
+// atom guards a choice, the ground formula keeps only a few of them.
+bool is_unguarded_choice(const WffNode& wff) {
+  if (wff.is(Connective::Or)) return std::ranges::all_of(wff.sons, has_fluent_atom);
+  if (!wff.is(Connective::Ex)) return false;
+  const WffNode& body = wff.sons.front();
+  return has_fluent_atom(body) && !has_node_where(body, [&](const WffNode& node) {
+           return node.is(Connective::Atom) && !is_fluent(node.fact) && var_used_in_wff(wff.var, node);
+         });
+}
+
+// A derived goal steers the search far worse than the conjunctions that it stands for, so a goal
+// names only the disjunctions that would multiply out exponentially.
+enum class Condition { Goal, Operator };
+
 class Namer {
  public:
   explicit Namer(int rules_so_far) : rules_so_far_(rules_so_far) {}
 
   // `product_vars` are the universal variables above `wff` that no disjunction or existential
   // separates from it: each of their instances multiplies the conjunctions of `wff`.
-  void visit(WffNode& wff, Scope& scope, std::vector<int>& product_vars) {
+  void visit(WffNode& wff, Scope& scope, std::vector<int>& product_vars, Condition condition) {
     std::vector<int> none;
     switch (wff.connective) {
       case Connective::And:
-        for (WffNode& son : wff.sons) visit(son, scope, product_vars);
+        if (condition == Condition::Operator) name_wide_factors(wff, scope);
+        for (WffNode& son : wff.sons) visit(son, scope, product_vars, condition);
         break;
       case Connective::All:
         product_vars.push_back(wff.var);
-        visit_quantified(wff, scope, product_vars);
+        visit_quantified(wff, scope, product_vars, condition);
         product_vars.pop_back();
         break;
-      case Connective::Ex: visit_quantified(wff, scope, none); break;
+      case Connective::Ex: visit_quantified(wff, scope, none, condition); break;
       case Connective::Or:
         if (should_name(wff, scope, product_vars)) {
           name(wff, scope);
         } else {
-          for (WffNode& son : wff.sons) visit(son, scope, none);
+          for (WffNode& son : wff.sons) visit(son, scope, none, condition);
         }
         break;
-      default: break;  // a negation stands above an atom once the formula is normalised
+      default: break;  // under a negation, a conjunction would be a disjunction: left as it is
     }
   }
 
@@ -99,9 +161,9 @@ class Namer {
   std::vector<Operator> take_rules() { return std::exchange(rules_, {}); }
 
  private:
-  void visit_quantified(WffNode& wff, Scope& scope, std::vector<int>& product_vars) {
+  void visit_quantified(WffNode& wff, Scope& scope, std::vector<int>& product_vars, Condition condition) {
     scope.push_back({std::string(wff.var_name), wff.var_type});
-    visit(wff.sons.front(), scope, product_vars);
+    visit(wff.sons.front(), scope, product_vars, condition);
     scope.pop_back();
   }
 
@@ -109,6 +171,15 @@ class Namer {
     if (product_vars.empty() || !can_be_a_body(disjunction)) return false;
     const std::optional<double> conjunctions = estimated_conjunctions(disjunction, scope, product_vars);
     return conjunctions && *conjunctions > kMostConjunctions;
+  }
+
+  // A conjunction multiplied out repeats its other members in each choice of a disjunction among
+  // them, so a wide one names its disjunctions.
+  void name_wide_factors(WffNode& conjunction, const Scope& scope) {
+    if (width_of(conjunction).literals <= kMostLiterals) return;
+    for (WffNode& son : conjunction.sons) {
+      if (is_unguarded_choice(son) && can_be_a_body(son) && width_of(son).conjunctions > 1) name(son, scope);
+    }
   }
 
   // The disjunction becomes the body of a rule over its free variables, and their atom takes its place.
@@ -156,14 +227,16 @@ class Namer {
     for (WffNode& son : wff.sons) renumber(son, renumbering, shift);
   }
 
-  static std::string fresh_predicate_name() {
-    for (int number = 1;; ++number) {
-      std::string name = "EITHER-" + std::to_string(number);
+  // Numbered on, past any that the domain declares itself.
+  std::string fresh_predicate_name() {
+    for (;;) {
+      std::string name = "EITHER-" + std::to_string(++names_so_far_);
       if (position_in_predicates_table(name) < 0) return name;
     }
   }
 
   int rules_so_far_;
+  int names_so_far_ = 0;
   std::vector<Operator> rules_;
 };
 
@@ -173,9 +246,9 @@ Scope scope_of(const std::vector<Variable>& vars) {
   return scope;
 }
 
-void name_in(Namer& namer, WffNode& wff, Scope scope) {
+void name_in(Namer& namer, WffNode& wff, Scope scope, Condition condition) {
   std::vector<int> product_vars;
-  namer.visit(wff, scope, product_vars);
+  namer.visit(wff, scope, product_vars, condition);
 }
 
 void append_rules(Namer& namer) {
@@ -189,16 +262,16 @@ void append_rules(Namer& namer) {
 
 void name_large_disjunctions() {
   Namer namer(gparsed.gnum_deripreds);
-  name_in(namer, ggoal, {});
+  name_in(namer, ggoal, {}, Condition::Goal);
   append_rules(namer);
   // A rule's body may hold disjunctions of its own, so the new rules are walked in turn.
   for (std::size_t number = 0; number < goperators.size(); ++number) {
     Operator& op = goperators[number];
-    name_in(namer, op.preconds, scope_of(op.vars));
+    name_in(namer, op.preconds, scope_of(op.vars), Condition::Operator);
     for (Effect& effect : op.effects) {
       Scope scope = scope_of(op.vars);
       append(scope, scope_of(effect.vars));
-      name_in(namer, effect.conditions, std::move(scope));
+      name_in(namer, effect.conditions, std::move(scope), Condition::Operator);
     }
     append_rules(namer);
   }

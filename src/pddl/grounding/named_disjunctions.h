@@ -1,8 +1,9 @@
 // Derived atoms that stand for disjunctions, so that multiplying a condition out stays small.
 // A disjunction under a universal quantifier, such as (forall (?i) (or (ready ?i) (tagged ?i))),
-// multiplies out into one conjunction for each choice of a disjunct for every object. Where that
-// would pass `kMostConjunctions`, the disjunction gives way to an atom of a new predicate over its
-// free variables, and a derived rule with the disjunction as its body adds that atom. The rules are
+// multiplies out into one conjunction for each choice of a disjunct for every object, and one among
+// many members of a conjunction repeats all others in each of its choices. Where that would pass
+// `kMostConjunctions` or `kMostLiterals`, the disjunction, or the existential, gives way to an atom of
+// a new predicate over its free variables, and a derived rule with it as its body adds that atom. The rules are
 // operators like those of declared derived predicates, so a plan never shows them, and the plan
 // check, which replays the task as stated, never sees the atoms.
 //
@@ -12,8 +13,10 @@
 
 namespace korvex {
 
-// No condition that multiplies out into this many conjunctions or fewer is touched.
+// No condition that multiplies out into this many conjunctions or fewer, holding this many literals
+// or fewer, is touched.
 inline constexpr double kMostConjunctions = 4096;
+inline constexpr double kMostLiterals = 65536;
 
 // Names the disjunctions of the goal and of every operator's conditions that would multiply out
 // into too many conjunctions, and appends their rules to `goperators`.
