@@ -1,11 +1,11 @@
 ; Orderlies keep the wards of a clinic. A ward, once open, is swept when every item in it is
 ; clean; an audit brings back whatever was lost or misplaced. Whoever is on duty may hand over
-; to another.
+; to another. A report needs a swept ward and nothing lost.
 (define (domain quantified)
   (:requirements :adl :typing)
   (:types item room orderly)
   (:predicates (in ?i - item ?r - room) (dusty ?i - item) (clean ?i - item) (lost ?i - item) (found ?i - item)
-               (open ?r - room) (swept ?r - room) (on-duty ?o - orderly) (busy ?o - orderly))
+               (open ?r - room) (swept ?r - room) (on-duty ?o - orderly) (busy ?o - orderly) (reported))
   (:action open
     :parameters (?r - room)
     :precondition (exists (?o - orderly) (on-duty ?o))
@@ -26,6 +26,10 @@
     :parameters (?i - item)
     :precondition (clean ?i)
     :effect (lost ?i))
+  (:action report
+    :parameters ()
+    :precondition (and (forall (?i - item) (not (lost ?i))) (exists (?r - room) (swept ?r)))
+    :effect (reported))
   (:action audit
     :parameters ()
     :precondition (exists (?o - orderly) (busy ?o))
