@@ -4,6 +4,7 @@
 #include "pddl/grounding/dialect.h"
 #include "pddl/grounding/dumps.h"
 #include "pddl/grounding/initial_state.h"
+#include "pddl/grounding/named_disjunctions.h"
 
 namespace korvex {
 namespace {
@@ -66,6 +67,7 @@ void add_to_initial_state(int twin) {
 }  // namespace
 
 void normalize_all_wffs() {
+  if (in_numeric_dialect()) name_large_disjunctions();
   normalize_wff(ggoal);
   if (ggoal.is(Connective::False)) {
     fail("\n%sqet: goal can be simplified to %sFALSE. No plan will solve it\n\n",
