@@ -38,8 +38,54 @@ struct Miss {
   Closing closing;
 };
 
-// When the steps placed so far last added each fact, and which of them did; `kNotAdded` and nothing
-// where a step took it away since. A step's add is that of the effect which no step escapes.
+// What a step does with the facts that literals govern, which are the only ones whose supply the
+// windows read. A step's needs and adds are those of the effect which no step escapes.
+struct WindowedFacts {
+  struct Add {
+    int fact = 0;
+    bool at_end = false;
+  };
+
+  bool needed = false;
+  std::vector<int> taken;  // deleted, or held until the step's end
+  std::vector<Add> added;  // applied after `taken`, so that an add wins
+};
+
+WindowedFacts make_windowed_facts(int op) {
+  WindowedFacts windowed;
+  const Footprint& footprint = footprint_of(op);
+  for (const auto [item, role] : footprint.claims) {
+    if (role == Role::Deletes && item < size_of(dis_gft_conn) && has_window(item)) windowed.taken.push_back(item);
+  }
+  for (const int fact : footprint.held) {
+    if (has_window(fact)) windowed.taken.push_back(fact);
+  }
+  const std::vector<int>& effects = gop_conn[op].E;
+  if (effects.empty()) return windowed;
+  const int ef = least_conditional(effects);
+  windowed.needed = std::ranges::any_of(dis_gef_conn[ef].PC, has_window);
+  for (const TimedUse& use : timed_uses(ef)) {
+    if (use.use != Use::Adds || contains(footprint.held, use.item) || !has_window(use.item)) continue;
+    windowed.added.push_back({use.item, (use.when & kAtEnd) != 0});
+  }
+  return windowed;
+}
+
+// Worked out on first use, and kept while the windows stay as they are.
+const WindowedFacts& windowed_facts_of(int op) {
+  static std::vector<std::optional<WindowedFacts>> known;
+  static int revision = -1;
+  if (revision != windows_revision()) {
+    known.assign(gop_conn.size(), std::nullopt);
+    revision = windows_revision();
+  }
+  if (op >= size_of(known)) known.resize(gop_conn.size());
+  if (!known[op]) known[op] = make_windowed_facts(op);
+  return *known[op];
+}
+
+// When the steps placed so far last added each fact that literals govern, and which of them did;
+// `kNotAdded` and nothing where a step took it away since.
 class Supplies {
  public:
   void clear() {
@@ -53,17 +99,10 @@ class Supplies {
   }
 
   void record(const PlanStep& step, int index) {
-    const Footprint& footprint = footprint_of(step.op);
-    for (const auto [item, role] : footprint.claims) {
-      if (role == Role::Deletes && item < size_of(added_at_)) set(item, kNotAdded, std::nullopt);
-    }
-    for (const int fact : footprint.held) set(fact, kNotAdded, std::nullopt);
-    const std::vector<int>& effects = gop_conn[step.op].E;
-    if (effects.empty()) return;
-    for (const TimedUse& use : timed_uses(least_conditional(effects))) {
-      if (use.use != Use::Adds || contains(footprint.held, use.item)) continue;
-      set(use.item, (use.when & kAtEnd) != 0 ? step.end() : step.time, index);
-    }
+    if (dis_gtif.empty()) return;
+    const WindowedFacts& windowed = windowed_facts_of(step.op);
+    for (const int fact : windowed.taken) set(fact, kNotAdded, std::nullopt);
+    for (const auto& add : windowed.added) set(add.fact, add.at_end ? step.end() : step.time, index);
   }
 
   std::span<const double> added_at() const { return added_at_; }
@@ -218,7 +257,11 @@ bool all_inside_windows(const Plan& plan) {
     if (effects.empty()) continue;
     const double start = plan[i].time;
     const int ef = least_conditional(effects);
-    if (first_start_in_windows(ef, plan[i].duration, start, kWindowMargin, supplies.added_at()) != start) return false;
+    // Where the step needs no fact that literals govern, every start is inside its windows.
+    if (windowed_facts_of(plan[i].op).needed &&
+        first_start_in_windows(ef, plan[i].duration, start, kWindowMargin, supplies.added_at()) != start) {
+      return false;
+    }
     if (!gop_conn[plan[i].op].is_timed_literal()) supplies.record(plan[i], i);
   }
   return true;
