@@ -18,6 +18,10 @@ void install_timing_hooks();
 // are added after the literals that would take them away.
 bool schedule_actions(Plan& plan, std::span<const int> goals = {});
 
+// What `schedule_actions` gives the path to a node of a search, with the same times. A path that
+// adds one step to the one scheduled before the last costs little more than placing that step.
+bool schedule_path(Plan& path);
+
 // Times the steps from `first` on by fact dependencies alone, and gives every step the duration of
 // its first effect. Returns the first step that misses its window, if one does.
 std::optional<int> myPERT(std::span<PlanStep> steps, int first = 0);
