@@ -18,8 +18,8 @@ void install_timing_hooks();
 // are added after the literals that would take them away.
 bool schedule_actions(Plan& plan, std::span<const int> goals = {});
 
-// What `schedule_actions` gives the path to a node of a search, with the same times. A path that
-// adds one step to the one scheduled before the last costs little more than placing that step.
+// What `schedule_actions` gives the path to a node of a search, with the same times. The children
+// of a node share its path, so after the first of them each costs little more than its own step.
 bool schedule_path(Plan& path);
 
 // Times the steps from `first` on by fact dependencies alone, and gives every step the duration of
