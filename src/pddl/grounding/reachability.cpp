@@ -32,16 +32,19 @@ std::vector<AtomStatus> statuses;  // by atom
 std::vector<Conjunction> goal_disjuncts;
 std::vector<NormEffect> goal_effects;
 
+bool is_twin(const Fact& fact) { return fact.predicate >= 0 && gpredicates[fact.predicate].is_twin(); }
+
+// The start lists the facts of twins only where something can take them away; any other that
+// holds initially holds for good.
+AtomStatus unlisted_status(const Fact& fact) { return {.reachable = is_twin(fact) && initially_true(fact)}; }
+
 int enter_atom(const Fact& fact) {
   const int atom = atoms.insert(fact);
-  if (atom == size_of(statuses)) statuses.emplace_back();
+  if (atom == size_of(statuses)) statuses.push_back(unlisted_status(fact));
   return atom;
 }
 
-bool is_twin_fact(int fact) {
-  const int predicate = grelevant_facts[fact].predicate;
-  return predicate >= 0 && gpredicates[predicate].is_twin();
-}
+bool is_twin_fact(int fact) { return is_twin(grelevant_facts[fact]); }
 
 bool is_fixed(const Fact& fact) {
   return fact.predicate >= 0 ? gpredicates[fact.predicate].is_static() : fact.predicate != kGoalReachedPredicate;
@@ -55,7 +58,7 @@ bool fixed_truth(const Fact& fact) {
 AtomStatus status_of(const Fact& fact) {
   if (is_fixed(fact)) return {.reachable = fixed_truth(fact)};
   const int atom = atoms.find(fact);
-  return atom == kNoAtom ? AtomStatus{} : statuses[atom];
+  return atom == kNoAtom ? unlisted_status(fact) : statuses[atom];
 }
 
 enum class Stage { Reachability, Collection };
