@@ -72,8 +72,19 @@ const std::vector<Fact>* AddableAtoms::possible_atoms(int predicate) const {
   return *known ? &**known : nullptr;
 }
 
-// Each adder runs through the bindings of its parameters that its static atoms support.
+// Each adder runs through the bindings of its parameters that its static atoms support. That is
+// not done where the bindings of its types alone outnumber the predicate's tuples of objects.
 std::optional<std::vector<Fact>> AddableAtoms::list_possible_atoms(int predicate) const {
+  double tuples = 1;
+  for (const int type : gpredicates[predicate].args_type) tuples *= static_cast<double>(gtypes[type].consts.size());
+  double bindings = 0;
+  for (const Adder& adder : by_predicate_[predicate]) {
+    double product = 1;
+    for (const Variable& var : adder.op->vars) product *= static_cast<double>(gtypes[var.type].consts.size());
+    bindings += product;
+  }
+  if (bindings > tuples) return std::nullopt;
+
   std::vector<Fact> atoms = ginitial_predicate[predicate];
   for (const Adder& adder : by_predicate_[predicate]) {
     const Operator& op = *adder.op;

@@ -23,8 +23,9 @@ class AddableAtoms {
   bool can_add(const Fact& atom) const;
 
   // The atoms of a predicate that can ever hold, the initial ones among them, each once and in no
-  // particular order. Nothing where they cannot be listed without running through every tuple of
-  // objects: when a rule adds the predicate, or an effect with variables of its own.
+  // particular order. Nothing where listing them could cost more than running through every tuple
+  // of objects, or cannot be done without it: when a rule adds the predicate, or an effect with
+  // variables of its own.
   const std::vector<Fact>* possible_atoms(int predicate) const;
 
   // The objects of `type`, in its order, that variable `var` can take in `pattern` so that the
