@@ -1,5 +1,7 @@
 #include "pddl/grounding/lifted_task.h"
 
+#include <algorithm>
+#include <iterator>
 #include <optional>
 
 #include "pddl/grounding/addable_atoms.h"
@@ -63,15 +65,16 @@ void add_possible_twin_facts(int twin, const std::vector<Fact>& possible) {
     }
     return true;
   };
-  const auto tuple_order = [&](const Fact& atom) {
-    std::vector<int> order;
-    for (std::size_t place = 0; place < types.size(); ++place)
-      order.push_back(gtypes[types[place]].const_index[atom.args[place]]);
-    return order;
+  const auto precedes = [&](const Fact& one, const Fact& other) {
+    for (std::size_t place = 0; place < types.size(); ++place) {
+      const std::vector<int>& order = gtypes[types[place]].const_index;
+      if (one.args[place] != other.args[place]) return order[one.args[place]] < order[other.args[place]];
+    }
+    return false;
   };
   std::vector<Fact> atoms;
   std::ranges::copy_if(possible, std::back_inserter(atoms), fits);
-  std::ranges::sort(atoms, {}, tuple_order);
+  std::ranges::sort(atoms, precedes);
   atoms.erase(std::unique(atoms.begin(), atoms.end()), atoms.end());
   for (const Fact& atom : atoms) {
     const Fact fact{twin, atom.args};
@@ -94,8 +97,9 @@ void add_to_initial_state(int twin, const AddableAtoms* addable) {
   }
   for_each_supported_binding(0, predicate.args_type, {&pattern, 1}, [&](Binding binding) {
     const Fact fact = instantiated(pattern, binding);
-    if (addable && !addable->can_add({predicate.complement_of, fact.args})) return;
-    if (initially_true(fact)) facts.push_back(fact);
+    if (initially_true(fact) && (!addable || addable->can_add({predicate.complement_of, fact.args}))) {
+      facts.push_back(fact);
+    }
   });
 }
 
