@@ -44,8 +44,6 @@ int enter_atom(const Fact& fact) {
   return atom;
 }
 
-bool is_twin_fact(int fact) { return is_twin(grelevant_facts[fact]); }
-
 bool is_fixed(const Fact& fact) {
   return fact.predicate >= 0 ? gpredicates[fact.predicate].is_static() : fact.predicate != kGoalReachedPredicate;
 }
@@ -284,6 +282,8 @@ std::optional<ActionEffect> relevant_effect(const NormEffect& effect, Binding bi
   return ActionEffect{std::move(*conditions), relevant_changes(effect.adds, binding),
                       relevant_changes(effect.dels, binding)};
 }
+
+bool is_twin_fact(int fact) { return is_twin(grelevant_facts[fact]); }
 
 void let_twin_deletes_win(ActionEffect& effect) {
   static NumberSet deleted;
