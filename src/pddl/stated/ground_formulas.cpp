@@ -178,7 +178,7 @@ void GroundFormulas::define(int atom) {
 
   std::vector<std::pair<int, bool>> reads;
   collect_reads(cells_[atom].definition, reads);
-  for (const auto [cell, wanted] : reads) {
+  for (const auto& [cell, wanted] : reads) {
     Cell& read = cells_[cell];
     if (read.readers.empty() || read.readers.back() != atom) {
       read.readers.push_back(atom);

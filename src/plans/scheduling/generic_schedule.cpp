@@ -39,9 +39,9 @@ int least_conditional(const std::vector<int>& effects) {
 // conditions later, so that it adds the fact after the literal that takes it away before the use;
 // or, where the start gave that fact, a plan with a step that adds it.
 struct Miss {
-  std::optional<int> adder;
-  Closing closing;
-  std::optional<int> start_fact;
+  std::optional<int> adder = std::nullopt;
+  Closing closing = {};
+  std::optional<int> start_fact = std::nullopt;
 };
 
 // What the last schedule found the plan to take from the start after a literal took it away.

@@ -81,7 +81,7 @@ Interval held_after_adding(const TimedFactWindow& window, double added) {
 }
 
 struct WindowSearch {
-  std::optional<double> start;
+  std::optional<double> start = std::nullopt;
   int blocked = kNoFact;  // the fact that a step adds, but too early for this start
   double blocked_from = 0;
   int closed = kNoFact;  // the fact that no step adds, whose windows are all closed by then
