@@ -90,6 +90,32 @@ bool uses_goal_ordered_heuristic() {
 
 }  // namespace
 
+std::vector<bool> reachable_as_goals(const dis_State& state, std::span<const int> facts) {
+  dis_gflogic_goal.clear();
+  std::vector<bool> reachable(facts.size(), true);
+  // The relaxed graph grows the same whatever its goals, so that only these look at more than
+  // whether it reaches them: the symmetry control, the drives of the relaxed plan, and deadlines.
+  const bool by_reach_alone = !SymmLagrangian && !counts_drives();
+  std::vector<bool> has_deadline(dis_gft_conn.size());
+  if (in_temporal_mode()) {
+    for (const Deadline& deadline : within_deadlines) has_deadline[deadline.fact] = true;
+  }
+  if (by_reach_alone) {
+    ++dis_gevaluated_states;
+    RelaxedGraph& graph = relaxation().graphs.whole();
+    const bool other_goals_hold = graph.build_whole_fixpoint(state);
+    for (size_t i = 0; i < facts.size(); ++i) {
+      reachable[i] = other_goals_hold && graph.fact_level(facts[i]) != RelaxedGraph::kUnreached;
+    }
+  }
+  for (size_t i = 0; i < facts.size(); ++i) {
+    if (!reachable[i] || (by_reach_alone && !has_deadline[facts[i]])) continue;
+    dis_gflogic_goal = {facts[i]};
+    reachable[i] = dis_get_1P(state) != kDeadEnd;
+  }
+  return reachable;
+}
+
 bool counts_drives() { return Brel.domain_class == DomainClass::Deliveries && !Brel.durative_actions; }
 
 int dis_get_1P(const dis_State& state) {

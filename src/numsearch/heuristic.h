@@ -3,6 +3,7 @@
 // it. The work is done in `relaxation/`.
 #pragma once
 
+#include <span>
 #include <vector>
 
 #include "numfront/state.h"
@@ -16,6 +17,11 @@ inline constexpr float kUnknownMakespan = 1000000;
 // `kDeadEnd` when a goal or a known goal is out of reach. Under `SymmLagrangian`, the symmetry
 // control's value for the last goal.
 int dis_get_1P(const dis_State& state);
+
+// By fact: whether `dis_get_1P` of the state is no dead end with that fact as the one logic goal.
+// For most facts this is whether the relaxed graph reaches them, which one graph answers for all.
+// Leaves the logic goals empty or at one of the facts.
+std::vector<bool> reachable_as_goals(const dis_State& state, std::span<const int> facts);
 
 // The same, and fills `dis_gH`.
 int dis_get_1P_and_H(const dis_State& state);

@@ -1,10 +1,15 @@
 #include "numsearch/search_tables.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <optional>
+#include <span>
 #include <utility>
 #include <vector>
 
 #include "numfront/connectivity.h"
+#include "numfront/final_task.h"
+#include "numfront/fluents.h"
 #include "support/containers.h"
 
 namespace korvex {
@@ -35,6 +40,41 @@ RuleTables make_rule_tables() {
   return rules;
 }
 
+// A twin stands for its fluent with the sign turned.
+bool is_twin(int fl) { return lminus_fluent[fl] != kNoFluent && dis_grelevant_fluents[fl].function == kNoFunction; }
+
+// The terms of a sum over real fluents, with each artificial fluent spelt out.
+std::span<const LinearTerm> real_terms(const LinearTerm& term) {
+  return dis_gfl_conn[term.fl].artificial ? std::span(dis_gfl_conn[term.fl].lnf) : std::span(&term, 1);
+}
+
+// By fluent: those that one goal wants higher and another lower, and their twins.
+std::vector<std::uint8_t> pulled_two_ways() {
+  std::vector<std::uint8_t> raised(dis_gfl_conn.size()), lowered(dis_gfl_conn.size());
+  for (const LinearComparison& goal : dis_gnumeric_goal.lnf) {
+    for (const LinearTerm& term : goal.lh.positive) {
+      for (const LinearTerm& part : real_terms(term)) {
+        if (is_twin(part.fl)) {
+          lowered[lminus_fluent[part.fl]] = true;
+        } else {
+          raised[part.fl] = true;
+        }
+      }
+    }
+  }
+  std::vector<std::uint8_t> pulled(dis_gfl_conn.size());
+  for (size_t fl = 0; fl < pulled.size(); ++fl) {
+    if (!raised[fl] || !lowered[fl]) continue;
+    pulled[fl] = true;
+    pulled[lminus_fluent[fl]] = true;
+  }
+  return pulled;
+}
+
+bool saturates(std::span<const LinearTerm> sum, const std::vector<std::uint8_t>& pulled) {
+  return std::ranges::none_of(sum, [&](const LinearTerm& part) { return pulled[part.fl]; });
+}
+
 SearchTables make_tables() {
   SearchTables made;
   for (int fact = 0; fact < size_of(dis_gft_conn); ++fact) {
@@ -42,12 +82,14 @@ SearchTables make_tables() {
   }
   for (const dis_EfConn& effect : dis_gef_conn) made.preconditions.push_back(effect.PC);
   made.rules = make_rule_tables();
+  const std::vector<std::uint8_t> pulled = pulled_two_ways();
   for (int fl = 0; fl < size_of(dis_gfl_conn); ++fl) {
     const dis_FlConn& fluent = dis_gfl_conn[fl];
     if (fluent.artificial || fluent.req_comp != Comparator::None) {
+      const std::vector<LinearTerm> sum = fluent.artificial ? fluent.lnf : std::vector{LinearTerm{.fl = fl, .c = 1}};
       made.requirements.push_back({fluent.req_comp, fl, fluent.req_c});
-      made.required_sums.push_back(fluent.artificial ? fluent.lnf : std::vector{LinearTerm{.fl = fl, .c = 1}});
-      made.counted_in_full.push_back(contains(fluents_in_full, fl));
+      made.required_sums.push_back(sum);
+      made.saturates.push_back(!contains(fluents_in_full, fl) && saturates(sum, pulled));
     }
   }
   return made;

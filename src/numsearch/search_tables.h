@@ -3,6 +3,7 @@
 // change; see `dis_prepare_search`.
 #pragma once
 
+#include <cstdint>
 #include <span>
 #include <vector>
 
@@ -30,7 +31,10 @@ struct SearchTables {
   RuleTables rules;
   std::vector<NumericCondition> requirements;  // of the fluents that have one or are artificial
   FlatLists<LinearTerm> required_sums;         // by requirement: its fluent, as a sum of real ones
-  std::vector<bool> counted_in_full;           // by requirement: see `count_fluents_in_full`
+  // By requirement: whether any value that meets it is as good as any other. Not so for a sum over a
+  // fluent that the goals pull two ways: what one goal has beyond its need, another's moves take.
+  // Nor for one that `count_fluents_in_full` names.
+  std::vector<std::uint8_t> saturates;
 
   // The key of a set of facts, whatever their order.
   Key key_of(std::span<const int> facts) const {

@@ -52,8 +52,24 @@ void RelaxedGraph::build_first_layer(const dis_State& state) {
   if (!dis_initialize_fixpoint(state)) fire_triggers();
 }
 
+bool RelaxedGraph::build_whole_fixpoint(const dis_State& state) {
+  start_layer_zero(state);
+  arm_triggers();
+  do {
+    add_layer(fire_triggers());
+  } while (!stagnates());
+  return goals_reached();
+}
+
 // Makes layer 0, and says whether the goals hold there.
 bool RelaxedGraph::dis_initialize_fixpoint(const dis_State& state) {
+  start_layer_zero(state);
+  if (goals_reached()) return true;
+  arm_triggers();
+  return false;
+}
+
+void RelaxedGraph::start_layer_zero(const dis_State& state) {
   std::ranges::fill(fact_levels_, kUnreached);
   top_ = num_older_facts_ = num_fired_ = num_first_triggers_ = num_goals_reached_ = num_known_goals_reached_ = 0;
 
@@ -68,10 +84,11 @@ bool RelaxedGraph::dis_initialize_fixpoint(const dis_State& state) {
   if (numeric_) fluents_.start(state);
   timed_ = in_temporal_mode();
   if (timed_) times_.start(state.F);
-  if (goals_reached()) return true;
+}
+
+void RelaxedGraph::arm_triggers() {
   std::ranges::copy(network_.num_conditions, missing_.begin());
   join_missing_ = network_.join_sizes;
-  return false;
 }
 
 bool RelaxedGraph::goals_reached() {

@@ -23,6 +23,10 @@ class RelaxedGraph {
   // Adds layers until the goals and the known goals hold. False when the graph stagnates first.
   bool dis_build_fixpoint(const dis_State& state);
 
+  // Adds layers until nothing more arrives, whatever the goals, and says whether the goals and the
+  // known goals hold then. Each layer holds what it would hold on the way to any goals.
+  bool build_whole_fixpoint(const dis_State& state);
+
   // Goes only so far as to know the effects of layer 0.
   void build_first_layer(const dis_State& state);
 
@@ -45,6 +49,8 @@ class RelaxedGraph {
 
  private:
   bool dis_initialize_fixpoint(const dis_State& state);
+  void start_layer_zero(const dis_State& state);
+  void arm_triggers();  // as layer 0 leaves them, with all their conditions missing
   bool goals_reached();
   bool stagnates() const;
   std::span<const int> fire_triggers();

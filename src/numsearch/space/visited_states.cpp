@@ -48,7 +48,7 @@ void VisitedStates::take_profile(const dis_State& state) {
   for (int place = 0; place < size_of(profile_); ++place) {
     const NumericCondition& enough = tables.requirements[place];
     const float value = sum_in(state, tables.required_sums[place]);
-    const bool is_enough = !tables.counted_in_full[place] && dis_number_comparison_holds(enough.comp, value, enough.c);
+    const bool is_enough = tables.saturates[place] && dis_number_comparison_holds(enough.comp, value, enough.c);
     profile_[place] = std::isnan(value) ? kNoValue : is_enough ? kEnough : value;
   }
 }

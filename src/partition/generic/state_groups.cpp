@@ -57,6 +57,22 @@ void walk_chain(const TransitiveGraph& group, int node, std::vector<bool>& marks
   }
 }
 
+// Marks the nodes of the groups that the relaxed graph reaches from `dis_ginitial_state`, all in one
+// pass, and forgets the groups. Their marks have their sizes already.
+void mark_reachable_nodes(std::vector<int>& groups) {
+  if (groups.empty()) return;
+  std::vector<int> nodes;
+  for (const int number : groups) append(nodes, transitiveGraph[number].nodes);
+  const std::vector<bool> reachable = reachable_as_goals(dis_ginitial_state, nodes);
+  auto next = reachable.begin();
+  for (const int number : groups) {
+    std::vector<bool>& marks = reachable_nodes[number];
+    std::copy_n(next, marks.size(), marks.begin());
+    next += static_cast<std::ptrdiff_t>(marks.size());
+  }
+  groups.clear();
+}
+
 }  // namespace
 
 bool is_negated_fact(int fact) {
@@ -108,6 +124,9 @@ void mark_unreachable_elements(int hill_climbing_budget) {
   const std::vector<bool> mentioned = groups_mentioned_by([](const dis_ConConn&) { return true; });
   const std::vector<bool> worth_walking = groups_requiring_enumeration();
 
+  // A walk leaves `dis_ginitial_state` where it ended, and the groups after it are judged from
+  // there; those between two walks are judged together.
+  std::vector<int> judged_together;
   reachable_nodes.assign(transitiveGraph.size(), {});
   for (int number = 0; number < size_of(transitiveGraph); ++number) {
     if (!mentioned[number]) continue;
@@ -116,12 +135,14 @@ void mark_unreachable_elements(int hill_climbing_budget) {
     marks.resize(group.nodes.size());
     const int first_node = worth_walking[number] && is_chain(group) ? last_true_node(group, start) : kNoNode;
     if (first_node != kNoNode) {
+      mark_reachable_nodes(judged_together);
       dis_ginitial_state = start;
       walk_chain(group, first_node, marks, hill_climbing_budget);
     } else {
-      for (int node = 0; node < size_of(marks); ++node) marks[node] = is_relaxed_reachable(group.nodes[node]);
+      judged_together.push_back(number);
     }
   }
+  mark_reachable_nodes(judged_together);
 }
 
 }  // namespace korvex

@@ -124,12 +124,17 @@ bool has_taxiing_timeline_structure(const ParsedTask& task) {
 void solve_taxiing() {
   State start = saved_ginitial_state;
   const bool has_timeline = Brel.domain_class == DomainClass::TaxiingTimeline;
+  const bool goal_holds_at_start =
+      std::ranges::all_of(saved_ggoal_state.F, [&](int goal) { return contains(start.F, goal); });
   const int signal = has_timeline ? IMA_tif_wrapper(start, saved_ggoal_state) : kNoSignal;
   propose_plan(start);
   load_vask_gef_conn();
 
   // The wrapper opens the plan. Without it every step would lack the signal and lie one level too low.
-  if (signal != kNoSignal && !gft_conn[signal].add_by.empty()) {
+  // A goal that holds from the start is met by the empty plan, which the wrapper and the timeline
+  // that it brings along would only lengthen.
+  const bool is_met_at_start = esp_solution.empty() && goal_holds_at_start;
+  if (signal != kNoSignal && !is_met_at_start && !gft_conn[signal].add_by.empty()) {
     esp_solution.insert(esp_solution.begin(), PlanStep{gft_conn[signal].add_by.back()});
   }
   output_esp_solution();

@@ -7,11 +7,13 @@ namespace {
 
 class SupportedBindings {
  public:
-  SupportedBindings(int first_var, std::span<const int> types, std::span<const Fact> atoms, const BindingVisitor& visit)
+  SupportedBindings(int first_var, std::span<const int> types, std::span<const Fact> atoms, const BindingVisitor& visit,
+                    const Narrowing* narrowing = nullptr)
       : first_var_(first_var),
         types_(types),
         atoms_(atoms),
         visit_(visit),
+        narrowing_(narrowing),
         binding_(first_var + types.size(), kUnbound) {
     for (const Fact& atom : atoms) plan_binding_by(atom);
     for (int var = first_var; var < size_of(binding_); ++var) {
@@ -86,7 +88,9 @@ class SupportedBindings {
       for (const int var : step.vars) binding_[var] = kUnbound;
     };
     if (step.source == nullptr) {
-      for (const int object : gtypes[step.domain].consts) follow(bind(step.vars.front(), object));
+      const int var = step.vars.front();
+      const std::optional<std::vector<int>> narrowed = narrowing_ ? (*narrowing_)(var, binding_) : std::nullopt;
+      for (const int object : narrowed ? *narrowed : gtypes[step.domain].consts) follow(bind(var, object));
       return;
     }
     const Fact pattern = instantiated(*step.source, binding_);
@@ -99,6 +103,7 @@ class SupportedBindings {
   std::span<const int> types_;
   std::span<const Fact> atoms_;
   const BindingVisitor& visit_;
+  const Narrowing* narrowing_;
   std::vector<int> binding_;
   std::vector<Step> steps_;
 };
@@ -200,6 +205,11 @@ class PlausibleBindings {
 void for_each_supported_binding(int first_var, std::span<const int> types, std::span<const Fact> atoms,
                                 const BindingVisitor& visit) {
   SupportedBindings(first_var, types, atoms, visit).run();
+}
+
+void for_each_supported_binding(int first_var, std::span<const int> types, std::span<const Fact> atoms,
+                                const Narrowing& narrowing, const BindingVisitor& visit) {
+  SupportedBindings(first_var, types, atoms, visit, &narrowing).run();
 }
 
 void for_each_plausible_binding(Binding outer, std::span<const Variable> vars, const WffNode& condition,

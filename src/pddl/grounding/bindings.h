@@ -3,7 +3,9 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <span>
+#include <vector>
 
 #include "pddl/grounding/lifted_task.h"
 
@@ -17,6 +19,14 @@ using BindingVisitor = std::function<void(Binding)>;
 // Equalities and inequalities are only tested. No atom may mention an earlier variable.
 void for_each_supported_binding(int first_var, std::span<const int> types, std::span<const Fact> atoms,
                                 const BindingVisitor& visit);
+
+// For a variable that no atom binds, under the binding so far: the objects of its type, in its
+// order, that it can take at all; or nothing, for all of them.
+using Narrowing = std::function<std::optional<std::vector<int>>(int var, Binding binding)>;
+
+// The same, with the leftover variables narrowed. The bindings that remain keep their order.
+void for_each_supported_binding(int first_var, std::span<const int> types, std::span<const Fact> atoms,
+                                const Narrowing& narrowing, const BindingVisitor& visit);
 
 enum class Objects { MayRepeat, Distinct };
 

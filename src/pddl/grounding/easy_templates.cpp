@@ -1,8 +1,12 @@
 // Binds the variables of the easy operators, taking their objects from static facts wherever it can.
+#include <optional>
+
+#include "pddl/grounding/addable_atoms.h"
 #include "pddl/grounding/atom_table.h"
 #include "pddl/grounding/bindings.h"
 #include "pddl/grounding/dialect.h"
 #include "pddl/grounding/dumps.h"
+#include "pddl/grounding/initial_state.h"
 #include "pddl/grounding/templates.h"
 
 namespace korvex {
@@ -167,14 +171,51 @@ void multiply_easy_effect_parameters(NormOperator& op) {
   op.effects = std::move(instances);
 }
 
-void multiply_easy_op_parameters(NormOperator& op) {
+// A rule of a derived predicate reads what actions make, with variables that no static atom binds:
+// reachability over a graph that actions build reads every pair of nodes. Most such pairs can never
+// be joined, and a binding that needs one is left out.
+bool needs_unaddable_atom(const NormOperator& op, Binding binding, const AddableAtoms& addable) {
+  return std::ranges::any_of(op.preconds.facts, [&](const TimedFact& atom) {
+    if (atom.fact.predicate < 0) return false;
+    const PredicateEntry& predicate = gpredicates[atom.fact.predicate];
+    if (predicate.is_static() || predicate.is_twin()) return false;
+    const Fact fact = instantiated(atom.fact, binding);
+    return !initially_true(fact) && !addable.can_add(fact);
+  });
+}
+
+// The atoms that actions make, which the variable's atoms name, narrow its objects; the fewest
+// candidates win.
+Narrowing narrowing_by_made_atoms(const NormOperator& op, const AddableAtoms& addable) {
+  return [&](int var, Binding binding) {
+    std::optional<std::vector<int>> fewest;
+    for (const TimedFact& atom : op.preconds.facts) {
+      if (atom.fact.predicate < 0 || !var_used_in(var, atom.fact)) continue;
+      const PredicateEntry& predicate = gpredicates[atom.fact.predicate];
+      if (predicate.is_static() || predicate.is_twin()) continue;
+      std::optional<std::vector<int>> objects =
+          addable.objects_for(instantiated(atom.fact, binding), var, op.var_types[var]);
+      if (objects && (!fewest || objects->size() < fewest->size())) fewest = std::move(objects);
+    }
+    return fewest;
+  };
+}
+
+void multiply_easy_op_parameters(NormOperator& op, const AddableAtoms* addable) {
   std::vector<Fact> atoms = inertia_conditions(op.preconds, 0);
   append(atoms, op.equalities);
   std::size_t count = 0;
-  for_each_supported_binding(0, op.var_types, atoms, [&](Binding binding) {
+  const auto take = [&](Binding binding) {
     append(op.inst_tables, binding);
     ++count;
-  });
+  };
+  if (addable && op.op->derived_rule) {
+    for_each_supported_binding(0, op.var_types, atoms, narrowing_by_made_atoms(op, *addable), [&](Binding binding) {
+      if (!needs_unaddable_atom(op, binding, *addable)) take(binding);
+    });
+  } else {
+    for_each_supported_binding(0, op.var_types, atoms, take);
+  }
   const std::size_t width = op.var_types.size();
   for (std::size_t i = 0; i < count; ++i) {
     geasy_templates.push_back({&op, Binding(op.inst_tables).subspan(i * width, width)});
@@ -196,7 +237,9 @@ void build_easy_action_templates() {
   show(Dump::EncodedUnaries);
   std::ranges::for_each(geasy_operators, multiply_easy_effect_parameters);
   show(Dump::MultipliedEffects);
-  std::ranges::for_each(geasy_operators, multiply_easy_op_parameters);
+  const std::optional<AddableAtoms> addable =
+      in_numeric_dialect() && Brel.derived_predicates ? std::optional<AddableAtoms>(std::in_place) : std::nullopt;
+  for (NormOperator& op : geasy_operators) multiply_easy_op_parameters(op, addable ? &*addable : nullptr);
   std::ranges::reverse(geasy_templates);
   show(Dump::InertiaFreeOperators);
   show(Dump::EasyTemplates);

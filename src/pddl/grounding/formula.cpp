@@ -7,6 +7,7 @@
 #include "pddl/grounding/atom_table.h"
 #include "pddl/grounding/initial_state.h"
 #include "support/bit_rows.h"
+#include "support/containers.h"
 
 namespace korvex {
 namespace {
@@ -186,44 +187,123 @@ WffNode reversed_copy(const WffNode& wff) {
   return copy;
 }
 
+// The conjunctions of `collect_hitting_sets` while they grow. Each is a chain of choices from its
+// newest back to the first, so that a son with a single disjunct costs one link for each
+// conjunction, and not a copy of it.
+class HittingSets {
+ public:
+  HittingSets() : tips_(1, kRoot), keys_(1) {}
+
+  void add(const WffNode& son) {
+    const std::span<const WffNode> disjuncts = disjuncts_of(son);
+    if (disjuncts.size() == 1) {
+      add_to_each(disjuncts.front());
+      return;
+    }
+    settle_common_keys();
+    std::vector<int> first_choices;
+    std::vector<std::vector<LiteralKey>> choice_keys;
+    for (const WffNode& disjunct : disjuncts) {
+      first_choices.push_back(new_choice(disjunct));
+      choice_keys.push_back(literal_keys_.of(disjunct));
+    }
+    std::vector<int> grown;
+    std::vector<std::vector<LiteralKey>> grown_keys;
+    grown.reserve(tips_.size() * disjuncts.size());
+    grown_keys.reserve(grown.capacity());
+    for (int set = 0; set < size_of(tips_); ++set) {
+      for (int choice = 0; choice < size_of(disjuncts); ++choice) {
+        grown.push_back(link(tips_[set], first_choices[choice]));
+        std::ranges::set_union(keys_[set], choice_keys[choice], std::back_inserter(grown_keys.emplace_back()));
+      }
+    }
+    tips_ = std::move(grown);
+    keys_ = std::move(grown_keys);
+    drop_absorbed();
+  }
+
+  // Each conjunction holds its choices newest first.
+  std::vector<WffNode> conjunctions() {
+    settle_common_keys();
+    std::vector<WffNode> sets;
+    sets.reserve(tips_.size());
+    for (const int tip : tips_) {
+      WffNode& set = sets.emplace_back(WffNode{.connective = Connective::And});
+      for (int at = tip; at != kRoot; at = links_[at].before) set.sons.push_back(choices_[links_[at].choice]);
+    }
+    return sets;
+  }
+
+ private:
+  static constexpr int kRoot = -1;
+
+  struct Link {
+    int before;  // the link of the previous son's choice, or kRoot
+    int choice;  // in `choices_`
+  };
+
+  int new_choice(const WffNode& disjunct) {
+    choices_.push_back(reversed_copy(disjunct));
+    return size_of(choices_) - 1;
+  }
+
+  int link(int before, int choice) {
+    links_.push_back({before, choice});
+    return size_of(links_) - 1;
+  }
+
+  // The same literals join every conjunction. Whether one conjunction absorbs another can change
+  // only through them, and what it drops would be dropped in the end all the same, so their keys
+  // wait for the next son that multiplies.
+  void add_to_each(const WffNode& disjunct) {
+    const int choice = new_choice(disjunct);
+    for (int& tip : tips_) tip = link(tip, choice);
+    append(common_keys_, literal_keys_.of(disjunct));
+  }
+
+  void settle_common_keys() {
+    if (common_keys_.empty()) return;
+    sort_unique(common_keys_);
+    for (std::vector<LiteralKey>& keys : keys_) {
+      std::vector<LiteralKey> joined;
+      joined.reserve(keys.size() + common_keys_.size());
+      std::ranges::set_union(keys, common_keys_, std::back_inserter(joined));
+      keys = std::move(joined);
+    }
+    common_keys_.clear();
+    if (tips_.size() > 1) drop_absorbed();
+  }
+
+  void drop_absorbed() {
+    const std::vector<int> kept = unabsorbed(keys_);
+    if (kept.size() == tips_.size()) return;
+    for (int place = 0; place < size_of(kept); ++place) {
+      if (kept[place] == place) continue;
+      tips_[place] = tips_[kept[place]];
+      keys_[place] = std::move(keys_[kept[place]]);
+    }
+    tips_.resize(kept.size());
+    keys_.resize(kept.size());
+  }
+
+  LiteralKeys literal_keys_;
+  std::vector<WffNode> choices_;
+  std::vector<Link> links_;
+  std::vector<int> tips_;  // one for each conjunction
+  std::vector<std::vector<LiteralKey>> keys_;
+  std::vector<LiteralKey> common_keys_;  // of the sons with one disjunct since the last that multiplied
+};
+
 // One conjunction for each choice of a disjunct from every son, without those that another one
 // absorbs. The last son's choice changes fastest; the list, each conjunction and everything in it
 // come out reversed. The choices are made son by son and absorbed at once, so that the conjunctions
 // that absorption would drop in the end are never multiplied out.
 std::vector<WffNode> collect_hitting_sets(const std::vector<WffNode>& sons) {
-  LiteralKeys literal_keys;
-  std::vector<WffNode> sets(1, {.connective = Connective::And});
-  std::vector<std::vector<LiteralKey>> set_keys(1);
-  for (const WffNode& son : sons) {
-    std::vector<WffNode> choices;
-    std::vector<std::vector<LiteralKey>> choice_keys;
-    for (const WffNode& disjunct : disjuncts_of(son)) {
-      choices.push_back(reversed_copy(disjunct));
-      choice_keys.push_back(literal_keys.of(disjunct));
-    }
-    std::vector<WffNode> grown;
-    std::vector<std::vector<LiteralKey>> grown_keys;
-    grown.reserve(sets.size() * choices.size());
-    grown_keys.reserve(grown.capacity());
-    for (int set = 0; set < size_of(sets); ++set) {
-      for (int choice = 0; choice < size_of(choices); ++choice) {
-        WffNode& larger = grown.emplace_back(WffNode{.connective = Connective::And});
-        larger.sons.reserve(sets[set].sons.size() + 1);
-        larger.sons.push_back(choices[choice]);
-        append(larger.sons, sets[set].sons);
-        std::vector<LiteralKey>& keys = grown_keys.emplace_back();
-        std::ranges::set_union(set_keys[set], choice_keys[choice], std::back_inserter(keys));
-      }
-    }
-    sets.clear();
-    set_keys.clear();
-    for (const int kept : unabsorbed(grown_keys)) {
-      sets.push_back(std::move(grown[kept]));
-      set_keys.push_back(std::move(grown_keys[kept]));
-    }
-  }
-  std::ranges::reverse(sets);
-  return sets;
+  HittingSets sets;
+  for (const WffNode& son : sons) sets.add(son);
+  std::vector<WffNode> conjunctions = sets.conjunctions();
+  std::ranges::reverse(conjunctions);
+  return conjunctions;
 }
 
 }  // namespace

@@ -1,9 +1,15 @@
 #include "pddl/grounding/lifted_task.h"
 
+#include <algorithm>
+#include <iterator>
+#include <optional>
+
+#include "pddl/grounding/addable_atoms.h"
 #include "pddl/grounding/bindings.h"
 #include "pddl/grounding/dialect.h"
 #include "pddl/grounding/dumps.h"
 #include "pddl/grounding/initial_state.h"
+#include "pddl/grounding/named_disjunctions.h"
 
 namespace korvex {
 namespace {
@@ -51,21 +57,57 @@ void mirror_literals(Effect& effect) {
   effect.effects = std::move(literals);
 }
 
-void add_to_initial_state(int twin) {
+// The twin's facts over the atoms that can be added, in the order of the tuples of its types.
+void add_possible_twin_facts(int twin, const std::vector<Fact>& possible) {
+  const std::vector<int>& types = gpredicates[twin].args_type;
+  const auto fits = [&](const Fact& atom) {
+    for (std::size_t place = 0; place < types.size(); ++place) {
+      if (!gis_member(atom.args[place], types[place])) return false;
+    }
+    return true;
+  };
+  const auto precedes = [&](const Fact& one, const Fact& other) {
+    for (std::size_t place = 0; place < types.size(); ++place) {
+      const std::vector<int>& order = gtypes[types[place]].const_index;
+      if (one.args[place] != other.args[place]) return order[one.args[place]] < order[other.args[place]];
+    }
+    return false;
+  };
+  std::vector<Fact> atoms;
+  std::ranges::copy_if(possible, std::back_inserter(atoms), fits);
+  std::ranges::sort(atoms, precedes);
+  atoms.erase(std::unique(atoms.begin(), atoms.end()), atoms.end());
+  for (const Fact& atom : atoms) {
+    const Fact fact{twin, atom.args};
+    if (initially_true(fact)) ginitial_predicate[twin].push_back(fact);
+  }
+}
+
+// A twin's fact can only be taken away by adding its atom. Where that is impossible it holds for
+// good, and the numeric front end leaves it out of the start: the analysis of reachability takes
+// an unlisted twin's fact for what it is initially. Nearly every pair of objects may be such a fact.
+void add_to_initial_state(int twin, const AddableAtoms* addable) {
   const PredicateEntry& predicate = gpredicates[twin];
   Fact pattern{.predicate = twin};
   for (int place = 0; place < predicate.arity(); ++place) pattern.args[place] = encode_variable(place);
 
   std::vector<Fact>& facts = ginitial_predicate[twin];
+  if (const std::vector<Fact>* possible = addable ? addable->possible_atoms(predicate.complement_of) : nullptr) {
+    add_possible_twin_facts(twin, *possible);
+    return;
+  }
   for_each_supported_binding(0, predicate.args_type, {&pattern, 1}, [&](Binding binding) {
     const Fact fact = instantiated(pattern, binding);
-    if (initially_true(fact)) facts.push_back(fact);
+    if (initially_true(fact) && (!addable || addable->can_add({predicate.complement_of, fact.args}))) {
+      facts.push_back(fact);
+    }
   });
 }
 
 }  // namespace
 
 void normalize_all_wffs() {
+  if (in_numeric_dialect()) name_large_disjunctions();
   normalize_wff(ggoal);
   if (ggoal.is(Connective::False)) {
     fail("\n%sqet: goal can be simplified to %sFALSE. No plan will solve it\n\n",
@@ -86,9 +128,12 @@ void translate_negative_preconds() {
 
   ginitial_predicate.resize(gpredicates.size());
   std::ranges::reverse(ginitial);
+  const std::optional<AddableAtoms> addable =
+      in_numeric_dialect() ? std::optional<AddableAtoms>(std::in_place) : std::nullopt;
   for (int twin = first_twin; twin < size_of(gpredicates); ++twin) {
     const bool changes = !gpredicates[twin].is_static();
-    if (changes || wants_dump(Dump::TranslatedNegations)) add_to_initial_state(twin);
+    if (changes || wants_dump(Dump::TranslatedNegations))
+      add_to_initial_state(twin, changes && addable ? &*addable : nullptr);
     if (changes) append(ginitial, ginitial_predicate[twin]);
   }
   std::ranges::reverse(ginitial);

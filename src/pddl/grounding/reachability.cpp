@@ -32,11 +32,19 @@ std::vector<AtomStatus> statuses;  // by atom
 std::vector<Conjunction> goal_disjuncts;
 std::vector<NormEffect> goal_effects;
 
+bool is_twin(const Fact& fact) { return fact.predicate >= 0 && gpredicates[fact.predicate].is_twin(); }
+
+// The start lists the facts of twins only where something can take them away; any other that
+// holds initially holds for good.
+AtomStatus unlisted_status(const Fact& fact) { return {.reachable = is_twin(fact) && initially_true(fact)}; }
+
 int enter_atom(const Fact& fact) {
   const int atom = atoms.insert(fact);
-  if (atom == size_of(statuses)) statuses.emplace_back();
+  if (atom == size_of(statuses)) statuses.push_back(unlisted_status(fact));
   return atom;
 }
+
+bool is_twin_fact(int fact) { return is_twin(grelevant_facts[fact]); }
 
 bool is_fixed(const Fact& fact) {
   return fact.predicate >= 0 ? gpredicates[fact.predicate].is_static() : fact.predicate != kGoalReachedPredicate;
@@ -50,7 +58,7 @@ bool fixed_truth(const Fact& fact) {
 AtomStatus status_of(const Fact& fact) {
   if (is_fixed(fact)) return {.reachable = fixed_truth(fact)};
   const int atom = atoms.find(fact);
-  return atom == kNoAtom ? AtomStatus{} : statuses[atom];
+  return atom == kNoAtom ? unlisted_status(fact) : statuses[atom];
 }
 
 enum class Stage { Reachability, Collection };
@@ -92,8 +100,6 @@ bool first_effect_adds(const ReachedAction& action, const Fact& fact) {
 bool is_unconditional(const NormEffect& effect) {
   return effect.conditions.facts.empty() && effect.conditions.comparisons.empty();
 }
-
-bool is_twin(const Fact& fact) { return fact.predicate >= 0 && gpredicates[fact.predicate].is_twin(); }
 
 OwnUse own_use(const ReachedAction& action, const Fact& fact, Moments needed) {
   OwnUse use{.needed = needed, .is_twin = is_twin(fact)};
@@ -278,8 +284,6 @@ std::optional<ActionEffect> relevant_effect(const NormEffect& effect, Binding bi
   return ActionEffect{std::move(*conditions), relevant_changes(effect.adds, binding),
                       relevant_changes(effect.dels, binding)};
 }
-
-bool is_twin_fact(int fact) { return is_twin(grelevant_facts[fact]); }
 
 void let_twin_deletes_win(ActionEffect& effect) {
   static NumberSet deleted;

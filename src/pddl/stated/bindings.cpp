@@ -1,6 +1,9 @@
 #include "pddl/stated/bindings.h"
 
+#include <utility>
+
 #include "support/containers.h"
+#include "support/scoped_value.h"
 
 namespace korvex::stated {
 namespace {
@@ -82,19 +85,82 @@ Bindings::Candidates Bindings::candidates_of_any(const Formula& junction, bool w
 }
 
 Bindings::Candidates Bindings::candidates_of_atom(const Pattern& atom, bool wanted, int variable) {
-  if (!gstated.symbols[atom.symbol].is_static()) return std::nullopt;
+  const Symbol& symbol = gstated.symbols[atom.symbol];
+  if (!symbol.is_static()) {
+    return wanted && !symbol.is_derived() && !reads_adders_ ? candidates_of_made(atom, variable) : std::nullopt;
+  }
   if (std::ranges::none_of(resolved(atom), is_variable)) {
     const bool holds = gstated.initial.find(atom.symbol, scratch_) != TupleTable::kAbsent;
     return holds == wanted ? std::nullopt : Candidates(std::in_place);
   }
   const int asked = index_of(scratch_, encode_variable(variable));
   if (!wanted || asked < 0) return std::nullopt;
+  return candidates_of_initial(atom.symbol, scratch_, asked);
+}
 
-  std::ranges::replace_if(scratch_, is_variable, kOpenPlace);
-  scratch_[asked] = kAskedPlace;
-  index_for(atom.symbol, scratch_);
-  const int query = queries_.find(atom.symbol, scratch_);
-  return query == TupleTable::kAbsent ? std::vector<int>() : answers_[query];
+// Turns the resolved arguments into the query.
+std::vector<int> Bindings::candidates_of_initial(int symbol, std::vector<int>& query, int asked) {
+  std::ranges::replace_if(query, is_variable, kOpenPlace);
+  query[asked] = kAskedPlace;
+  index_for(symbol, query);
+  const int found = queries_.find(symbol, query);
+  return found == TupleTable::kAbsent ? std::vector<int>() : answers_[found];
+}
+
+// An atom that actions make holds where it holds initially, or where an action adds it; what an
+// action's start condition allows of the variable that the asked place takes is in the second set.
+Bindings::Candidates Bindings::candidates_of_made(const Pattern& atom, int variable) {
+  std::vector<int> arguments(resolved(atom).begin(), resolved(atom).end());
+  const int asked = index_of(arguments, encode_variable(variable));
+  if (asked < 0) return std::nullopt;
+  std::vector<int> query = arguments;
+  std::vector<int> all = candidates_of_initial(atom.symbol, query, asked);
+  const ScopedValue reading(reads_adders_, true);
+  for (const AddableAtoms::Adder& adder : addable_.adders(atom.symbol)) {
+    const Candidates found = candidates_of_adder(adder, arguments, asked);
+    if (!found) return std::nullopt;
+    append(all, *found);
+  }
+  sort_unique(all);
+  return all;
+}
+
+Bindings::Candidates Bindings::candidates_of_adder(const AddableAtoms::Adder& adder, std::span<const int> arguments,
+                                                   int asked) {
+  const std::vector<int>& target = adder.target->args;
+  if (!adder.action) {
+    for (std::size_t place = 0; place < arguments.size(); ++place) {
+      if (!is_variable(arguments[place]) && arguments[place] != target[place]) return std::vector<int>();
+    }
+    return std::vector{target[asked]};
+  }
+  // The adder's variables are its own, so binding them leaves those of the formula alone.
+  std::vector<int> variables = adder.action->parameters;
+  append(variables, adder.action->locals);
+  append(variables, adder.effect->variables);
+  std::vector<int> saved;
+  for (const int var : variables) saved.push_back(std::exchange(objects_[var], kUnbound));
+  const auto restored = [&](Candidates candidates) {
+    for (std::size_t i = 0; i < variables.size(); ++i) objects_[variables[i]] = saved[i];
+    return candidates;
+  };
+
+  for (std::size_t place = 0; place < arguments.size(); ++place) {
+    const int object = arguments[place];
+    if (is_variable(object) || static_cast<int>(place) == asked) continue;
+    const int taker = resolved(target[place]);
+    if (taker == object) continue;
+    if (!is_variable(taker) || !gstated.admits(decode_variable(taker), object)) return restored(std::vector<int>());
+    objects_[decode_variable(taker)] = object;
+  }
+  const int taken = resolved(target[asked]);
+  if (!is_variable(taken)) return restored(std::vector{taken});
+  const int var = decode_variable(taken);
+  Candidates found = candidates(adder.action->condition[kStart], true, var);
+  Candidates more = candidates(adder.effect->condition[kStart], true, var);
+  if (!found || (more && more->size() < found->size())) found = std::move(more);
+  if (found) std::erase_if(*found, [&](int object) { return !gstated.admits(var, object); });
+  return restored(std::move(found));
 }
 
 Bindings::Candidates Bindings::candidates_of_equality(const Pattern& equality, int variable) const {

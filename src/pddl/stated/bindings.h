@@ -1,11 +1,13 @@
 // Gives the variables of the stated task their objects. A quantifier is not tried with every object
-// of its type: the static atoms and the equalities of its body say which ones can matter.
+// of its type: the static atoms and the equalities of its body say which ones can matter, and so do
+// the atoms that actions make, through the conditions of the actions that make them.
 #pragma once
 
 #include <optional>
 #include <span>
 #include <vector>
 
+#include "pddl/stated/addable_atoms.h"
 #include "pddl/stated/stated_task.h"
 
 namespace korvex::stated {
@@ -28,6 +30,8 @@ class Bindings {
 
   // Valid until the next call of any member.
   std::span<const int> resolved(const Pattern& pattern);
+
+  const AddableAtoms& addable() const { return addable_; }
 
   // Calls `visit` under the bindings of `variables`, in ascending order, until it returns false.
   // Bindings under which `guide` cannot have the value `wanted` in any state may be left out.
@@ -56,11 +60,16 @@ class Bindings {
   Candidates candidates_of_all(const Formula& junction, bool wanted, int variable);
   Candidates candidates_of_any(const Formula& junction, bool wanted, int variable);
   Candidates candidates_of_atom(const Pattern& atom, bool wanted, int variable);
+  std::vector<int> candidates_of_initial(int symbol, std::vector<int>& query, int asked);
+  Candidates candidates_of_made(const Pattern& atom, int variable);
+  Candidates candidates_of_adder(const AddableAtoms::Adder& adder, std::span<const int> arguments, int asked);
   Candidates candidates_of_equality(const Pattern& equality, int variable) const;
   void index_for(int symbol, std::span<const int> query);
 
   std::vector<int> objects_ = std::vector<int>(gstated.variable_types.size(), kUnbound);
   std::vector<int> scratch_;
+  AddableAtoms addable_;
+  bool reads_adders_ = false;  // the conditions of adders are not narrowed by what actions make
 
   // A query is a static atom with a place to be filled, and perhaps places that do not matter. All
   // queries of one shape are answered in one pass over the initial state.

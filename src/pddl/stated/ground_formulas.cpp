@@ -1,5 +1,7 @@
 #include "pddl/stated/ground_formulas.h"
 
+#include <algorithm>
+
 #include "support/containers.h"
 #include "support/scoped_value.h"
 
@@ -74,7 +76,22 @@ Condition GroundFormulas::add(const ConditionNode& node) {
   return size_of(conditions_) - 1;
 }
 
+// The records made for the parts of a formula that folds to a constant are read by nothing, and a
+// quantifier over tuples of objects would leave one for every tuple.
 Condition GroundFormulas::condition(const Formula& formula, bool wanted) {
+  const std::size_t num_conditions = conditions_.size();
+  const std::size_t num_parts = parts_.size();
+  const std::size_t num_terms = terms_.size();
+  const Condition result = ground(formula, wanted);
+  if (result == kTrue || result == kFalse) {
+    conditions_.resize(num_conditions);
+    parts_.resize(num_parts);
+    terms_.resize(num_terms);
+  }
+  return result;
+}
+
+Condition GroundFormulas::ground(const Formula& formula, bool wanted) {
   using enum Formula::Kind;
   switch (formula.kind) {
     case Not: return condition(formula.parts[0], !wanted);
@@ -105,8 +122,14 @@ Condition GroundFormulas::condition(const Formula& formula, bool wanted) {
 }
 
 Condition GroundFormulas::literal(const Pattern& atom, bool wanted) {
-  if (gstated.symbols[atom.symbol].is_static()) {
-    return constant((initial_value(atom.symbol, bindings.resolved(atom)) != 0) == wanted);
+  const Symbol& symbol = gstated.symbols[atom.symbol];
+  if (symbol.is_static()) return constant((initial_value(atom.symbol, bindings.resolved(atom)) != 0) == wanted);
+  if (!symbol.is_derived()) {
+    const std::span<const int> objects = bindings.resolved(atom);
+    const bool is_ground = std::ranges::none_of(objects, is_variable);
+    if (is_ground && initial_value(atom.symbol, objects) == 0 && !bindings.addable().can_add(atom.symbol, objects)) {
+      return constant(!wanted);
+    }
   }
   return add({.kind = Kind::Atom, .wanted = wanted, .first = cell(atom)});
 }
@@ -153,11 +176,30 @@ void GroundFormulas::define(int atom) {
   }
   cells_[atom].definition = junction.finish();
 
-  std::vector<int> read;
-  collect_condition_cells(cells_[atom].definition, read);
-  for (const int cell : read) {
-    std::vector<int>& readers = cells_[cell].readers;
-    if (readers.empty() || readers.back() != atom) readers.push_back(atom);
+  std::vector<std::pair<int, bool>> reads;
+  collect_reads(cells_[atom].definition, reads);
+  for (const auto [cell, wanted] : reads) {
+    Cell& read = cells_[cell];
+    if (read.readers.empty() || read.readers.back() != atom) {
+      read.readers.push_back(atom);
+      read.wanted_by.push_back(wanted);
+    } else {
+      read.wanted_by.back() &= wanted;
+    }
+  }
+}
+
+void GroundFormulas::collect_reads(Condition condition, std::vector<std::pair<int, bool>>& reads) const {
+  const ConditionNode& node = conditions_[condition];
+  if (node.kind == Kind::Atom) {
+    reads.emplace_back(node.first, node.wanted);
+  } else if (node.kind == Kind::Compare) {
+    std::vector<int> read;
+    collect_term_cells(node.first, read);
+    collect_term_cells(node.second, read);
+    for (const int cell : read) reads.emplace_back(cell, false);
+  } else {
+    for (const Condition part : parts(node)) collect_reads(part, reads);
   }
 }
 

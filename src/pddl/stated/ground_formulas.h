@@ -1,10 +1,13 @@
 // Ground conditions and terms of the stated task, made on demand. What is static is folded away as
-// they are made, so the rest reads only "cells": the atoms and fluents that can change. A derived
-// atom's rules are grounded once something reads it.
+// they are made, so the rest reads only "cells": the atoms and fluents that can change. So is an atom
+// that is false at the start and that nothing can add. A derived atom's rules are grounded once
+// something reads it.
 #pragma once
 
+#include <cstdint>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "pddl/stated/bindings.h"
@@ -46,6 +49,9 @@ struct Cell {
   Condition definition = kFalse;  // of a derived atom
   int stratum = 0;                // of a derived atom
   std::vector<int> readers = {};  // the derived atoms whose definitions read it
+  // By reader: whether it reads this atom only as one that it wants true, so that the atom's rise
+  // cannot make it false, nor its fall true.
+  std::vector<std::uint8_t> wanted_by = {};
 };
 
 class GroundFormulas {
@@ -79,9 +85,12 @@ class GroundFormulas {
   class Junction;
 
   Condition condition(const Formula& formula, bool wanted);
+  Condition ground(const Formula& formula, bool wanted);
   Condition literal(const Pattern& atom, bool wanted);
   Condition add(const ConditionNode& node);
   void define(int atom);
+  // Each cell that is read, with whether as an atom that is wanted true; perhaps more than once.
+  void collect_reads(Condition condition, std::vector<std::pair<int, bool>>& reads) const;
 
   std::vector<ConditionNode> conditions_ = {{.kind = ConditionNode::Kind::Or}, {.kind = ConditionNode::Kind::And}};
   std::vector<Condition> parts_;

@@ -66,11 +66,19 @@ void World::set(int cell, double value) {
   values_[cell] = value;
 }
 
+// An atom that a reader wants true can only have made it true by rising, or false by falling, so
+// a reader that already agrees is left alone. Without that, every step that adds a link would
+// withdraw and derive again all that the link's end reaches.
 void World::derive() {
   changed_.swap(touched_);
   touched_.clear();
   for (const int cell : changed_) {
-    for (const int reader : formulas_->cells()[cell].readers) suspect(reader);
+    const Cell& changed = formulas_->cells()[cell];
+    const bool rose = values_[cell] != 0;
+    for (std::size_t i = 0; i < changed.readers.size(); ++i) {
+      const int reader = changed.readers[i];
+      if (!changed.wanted_by[i] || (values_[reader] != 0) != rose) suspect(reader);
+    }
   }
   for (int stratum = 0; stratum < gstated.strata; ++stratum) derive_stratum(stratum);
 }

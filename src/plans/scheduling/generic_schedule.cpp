@@ -10,6 +10,7 @@
 #include "plans/scheduling/schedulers.h"
 #include "plans/scheduling/timed_windows.h"
 #include "support/containers.h"
+#include "support/fatal.h"
 
 namespace korvex {
 namespace {
@@ -46,8 +47,54 @@ struct Miss {
 // What the last schedule found the plan to take from the start after a literal took it away.
 std::vector<int> closed_start_facts;
 
-// When the steps placed so far last added each fact, and which of them did; `kNotAdded` and nothing
-// where a step took it away since. A step's add is that of the effect which no step escapes.
+// What a step does with the facts that literals govern, which are the only ones whose supply the
+// windows read. A step's needs and adds are those of the effect which no step escapes.
+struct WindowedFacts {
+  struct Add {
+    int fact = 0;
+    bool at_end = false;
+  };
+
+  bool needed = false;
+  std::vector<int> taken;  // deleted, or held until the step's end
+  std::vector<Add> added;  // applied after `taken`, so that an add wins
+};
+
+WindowedFacts make_windowed_facts(int op) {
+  WindowedFacts windowed;
+  const Footprint& footprint = footprint_of(op);
+  for (const auto [item, role] : footprint.claims) {
+    if (role == Role::Deletes && item < size_of(dis_gft_conn) && has_window(item)) windowed.taken.push_back(item);
+  }
+  for (const int fact : footprint.held) {
+    if (has_window(fact)) windowed.taken.push_back(fact);
+  }
+  const std::vector<int>& effects = gop_conn[op].E;
+  if (effects.empty()) return windowed;
+  const int ef = least_conditional(effects);
+  windowed.needed = std::ranges::any_of(dis_gef_conn[ef].PC, has_window);
+  for (const TimedUse& use : timed_uses(ef)) {
+    if (use.use != Use::Adds || contains(footprint.held, use.item) || !has_window(use.item)) continue;
+    windowed.added.push_back({use.item, (use.when & kAtEnd) != 0});
+  }
+  return windowed;
+}
+
+// Worked out on first use, and kept while the windows stay as they are.
+const WindowedFacts& windowed_facts_of(int op) {
+  static std::vector<std::optional<WindowedFacts>> known;
+  static int revision = -1;
+  if (revision != windows_revision()) {
+    known.assign(gop_conn.size(), std::nullopt);
+    revision = windows_revision();
+  }
+  if (op >= size_of(known)) known.resize(gop_conn.size());
+  if (!known[op]) known[op] = make_windowed_facts(op);
+  return *known[op];
+}
+
+// When the steps placed so far last added each fact that literals govern, and which of them did;
+// `kNotAdded` and nothing where a step took it away since.
 class Supplies {
  public:
   void clear() {
@@ -61,17 +108,10 @@ class Supplies {
   }
 
   void record(const PlanStep& step, int index) {
-    const Footprint& footprint = footprint_of(step.op);
-    for (const auto [item, role] : footprint.claims) {
-      if (role == Role::Deletes && item < size_of(added_at_)) set(item, kNotAdded, std::nullopt);
-    }
-    for (const int fact : footprint.held) set(fact, kNotAdded, std::nullopt);
-    const std::vector<int>& effects = gop_conn[step.op].E;
-    if (effects.empty()) return;
-    for (const TimedUse& use : timed_uses(least_conditional(effects))) {
-      if (use.use != Use::Adds || contains(footprint.held, use.item)) continue;
-      set(use.item, (use.when & kAtEnd) != 0 ? step.end() : step.time, index);
-    }
+    if (dis_gtif.empty()) return;
+    const WindowedFacts& windowed = windowed_facts_of(step.op);
+    for (const int fact : windowed.taken) set(fact, kNotAdded, std::nullopt);
+    for (const auto& add : windowed.added) set(add.fact, add.at_end ? step.end() : step.time, index);
   }
 
   std::span<const double> added_at() const { return added_at_; }
@@ -107,6 +147,14 @@ class Timetable {
   // Places the `index`th step of the plan, or says why it cannot. `delay` is how much later the step
   // is expected to start once the gaps are put in.
   std::optional<Miss> place(PlanStep& step, int index, double delay, double earliest) {
+    if (std::optional<Miss> miss = find_start(step, delay, earliest)) return miss;
+    record(footprint_of(step.op), {step.time, on_grid(step.time + on_grid(step.duration))});
+    supplies_.record(step, index);
+    return std::nullopt;
+  }
+
+  // Gives the step the start at which `place` would put it, and leaves the table as it is.
+  std::optional<Miss> find_start(PlanStep& step, double delay, double earliest) {
     const Footprint& footprint = footprint_of(step.op);
     const double length = on_grid(step.duration);
     collect_exclusions(footprint);
@@ -117,10 +165,7 @@ class Timetable {
       if (*in_window == step.time) break;
       start = *in_window;
     }
-    const Interval run = {step.time, on_grid(step.time + length)};
-    if (outlasts_a_holder(footprint, run)) return Miss{};
-    record(footprint, run);
-    supplies_.record(step, index);
+    if (outlasts_a_holder(footprint, {step.time, on_grid(step.time + length)})) return Miss{};
     return std::nullopt;
   }
 
@@ -228,7 +273,11 @@ bool all_inside_windows(const Plan& plan) {
     if (effects.empty()) continue;
     const double start = plan[i].time;
     const int ef = least_conditional(effects);
-    if (first_start_in_windows(ef, plan[i].duration, start, kWindowMargin, supplies.added_at()) != start) return false;
+    // Where the step needs no fact that literals govern, every start is inside its windows.
+    if (windowed_facts_of(plan[i].op).needed &&
+        first_start_in_windows(ef, plan[i].duration, start, kWindowMargin, supplies.added_at()) != start) {
+      return false;
+    }
     if (!gop_conn[plan[i].op].is_timed_literal()) supplies.record(plan[i], i);
   }
   return true;
@@ -281,13 +330,15 @@ class InvariantOrder {
   std::vector<int> changed_;       // by the step being placed
 };
 
+// How much later than its place the last step of a plan of `size` steps is expected to start once
+// the gaps are put in.
+double delay_of_plan(int size) { return kSeparation * (size + 1); }
+
 // Nothing when every step has its place; the times then hold for the order of the plan.
-std::optional<Miss> place_steps(Plan& plan, std::span<const double> earliest) {
-  static Timetable timetable;
+std::optional<Miss> place_steps(Timetable& timetable, Plan& plan, std::span<const double> earliest, double delay) {
   static InvariantOrder invariant_order;
   timetable.clear();
   invariant_order.clear();
-  const double delay = kSeparation * (size_of(plan) + 1);
   for (int i = 0; i < size_of(plan); ++i) {
     PlanStep& step = plan[i];
     // A literal happens at its own time, and the windows already say what that means for others.
@@ -302,14 +353,11 @@ std::optional<Miss> place_steps(Plan& plan, std::span<const double> earliest) {
   return std::nullopt;
 }
 
-}  // namespace
-
-bool schedule_actions(Plan& plan, std::span<const int> goals) {
-  closed_start_facts.clear();
-  std::vector<double> earliest = starts_after_closings(plan, goals);
-  if (!closed_start_facts.empty()) return false;
-  // Each round takes one adder past one more literal, so the rounds come to an end.
-  while (const std::optional<Miss> miss = place_steps(plan, earliest)) {
+// Places every step, in rounds that each take one adder past one more literal, and so come to an
+// end. False when some step has no place; a fact that the start gave and a literal took away before
+// its use is then noted in `closed_start_facts`.
+bool place_in_rounds(Timetable& timetable, Plan& plan, std::vector<double>& earliest, double delay) {
+  while (const std::optional<Miss> miss = place_steps(timetable, plan, earliest, delay)) {
     if (miss->start_fact) closed_start_facts.push_back(*miss->start_fact);
     if (!miss->adder) return false;
     const int adder = *miss->adder;
@@ -319,9 +367,102 @@ bool schedule_actions(Plan& plan, std::span<const int> goals) {
     if (later <= earliest[adder]) return false;
     earliest[adder] = later;
   }
-  std::ranges::stable_sort(plan, {}, &PlanStep::time);
+  return true;
+}
+
+// Opens the gaps in a plan whose placed steps are in the order of their starts, and checks them
+// against the windows once more.
+bool spread_and_check(Plan& plan) {
   spread_starts(plan);
   return dis_gtif.empty() || all_inside_windows(plan);
+}
+
+// Set to compare every extended schedule with one made afresh; a difference ends the run.
+constexpr bool kCompareWithFreshSchedules = false;
+
+// The search makes each path by adding one step to that of the node it expands, and so asks for
+// the schedules of siblings in a row. This keeps the parent's steps placed, and places the new step
+// alone where that gives the times that placing all of them would: where the new step finds its
+// place. Where it misses, placing afresh moves earlier steps, and the path is scheduled afresh.
+class PathScheduler {
+ public:
+  bool schedule(Plan& path) {
+    // The new step alone would not wait for the steps that may change the same hard constraint.
+    if (path.empty() || count_kept_invariants() > 0) return schedule_actions(path);
+    if (!extends_parent(path)) remember_parent(path);
+    if (!parent_placed_) return false;
+    PlanStep step = path.back();
+    if (gop_conn[step.op].is_timed_literal()) {
+      step.time = 0;
+    } else if (timetable_.find_start(step, delay_of_plan(size_of(path)), 0)) {
+      return schedule_actions(path);
+    }
+    // A stable sort puts the new step after every step of the parent that starts with it.
+    const auto later = std::ranges::upper_bound(sorted_parent_, step.time, {}, &PlanStep::time);
+    path.assign(sorted_parent_.begin(), later);
+    path.push_back(step);
+    path.insert(path.end(), later, sorted_parent_.end());
+    return spread_and_check(path);
+  }
+
+ private:
+  bool extends_parent(const Plan& path) const {
+    const auto same_step = [](const PlanStep& one, const PlanStep& other) {
+      return one.op == other.op && one.duration == other.duration;
+    };
+    return revision_ == windows_revision() && path.size() == parent_.size() + 1 &&
+           std::equal(parent_.begin(), parent_.end(), path.begin(), same_step);
+  }
+
+  // The parent's steps are placed as they are in the rounds for a path one step longer, whose
+  // steps all expect that path's delay.
+  void remember_parent(const Plan& path) {
+    revision_ = windows_revision();
+    parent_.assign(path.begin(), path.end() - 1);
+    earliest_.assign(parent_.size(), 0);
+    parent_placed_ = place_in_rounds(timetable_, parent_, earliest_, delay_of_plan(size_of(path)));
+    sorted_parent_ = parent_;
+    std::ranges::stable_sort(sorted_parent_, {}, &PlanStep::time);
+  }
+
+  Timetable timetable_;  // with the parent's steps placed
+  Plan parent_;          // in the order of the path
+  Plan sorted_parent_;   // in the order of their starts
+  std::vector<double> earliest_;
+  bool parent_placed_ = false;
+  int revision_ = -1;
+};
+
+bool same_schedules(const Plan& one, const Plan& other) {
+  return std::ranges::equal(one, other, [](const PlanStep& a, const PlanStep& b) {
+    return a.op == b.op && a.time == b.time && a.duration == b.duration;
+  });
+}
+
+}  // namespace
+
+bool schedule_actions(Plan& plan, std::span<const int> goals) {
+  static Timetable timetable;
+  closed_start_facts.clear();
+  std::vector<double> earliest = starts_after_closings(plan, goals);
+  if (!closed_start_facts.empty()) return false;
+  if (!place_in_rounds(timetable, plan, earliest, delay_of_plan(size_of(plan)))) return false;
+  std::ranges::stable_sort(plan, {}, &PlanStep::time);
+  return spread_and_check(plan);
+}
+
+bool schedule_path(Plan& path) {
+  static PathScheduler scheduler;
+  if constexpr (kCompareWithFreshSchedules) {
+    Plan fresh = path;
+    const bool fresh_fits = schedule_actions(fresh);
+    const bool fits = scheduler.schedule(path);
+    if (fits != fresh_fits || (fits && !same_schedules(path, fresh))) {
+      fail("An extended schedule differs from a fresh one.\n");
+    }
+    return fits;
+  }
+  return scheduler.schedule(path);
 }
 
 std::span<const int> start_facts_closed_before_use() { return closed_start_facts; }

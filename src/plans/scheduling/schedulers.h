@@ -28,6 +28,10 @@ void restore_exact_durations(Plan& plan);
 // that adds each of them again.
 std::span<const int> start_facts_closed_before_use();
 
+// What `schedule_actions` gives the path to a node of a search, with the same times. The children
+// of a node share its path, so after the first of them each costs little more than its own step.
+bool schedule_path(Plan& path);
+
 // Times the steps from `first` on by fact dependencies alone, and gives every step the duration of
 // its first effect. Returns the first step that misses its window, if one does.
 std::optional<int> myPERT(std::span<PlanStep> steps, int first = 0);

@@ -24,6 +24,7 @@ constexpr int kNoWindow = -1;
 constexpr int kNoFact = -1;
 
 std::vector<int> window_by_fact;  // places in `dis_gtif`; ends with the last fact that has one
+int revision = 0;
 
 const TimedFactWindow* window_of(int fact) {
   const bool has_window = fact >= 0 && fact < size_of(window_by_fact) && window_by_fact[fact] != kNoWindow;
@@ -33,6 +34,7 @@ const TimedFactWindow* window_of(int fact) {
 void clear_windows() {
   dis_gtif.clear();
   window_by_fact.clear();
+  ++revision;
 }
 
 // The starts at which a step finds a fact true at the moments when it needs it.
@@ -169,8 +171,13 @@ void add_window(TimedFactWindow window) {
   if (window.fact >= size_of(window_by_fact)) window_by_fact.resize(window.fact + 1, kNoWindow);
   window_by_fact[window.fact] = size_of(dis_gtif);
   dis_gtif.push_back(std::move(window));
+  ++revision;
   dis_records_changed();
 }
+
+bool has_window(int fact) { return window_of(fact) != nullptr; }
+
+int windows_revision() { return revision; }
 
 double literal_time(int op) {
   const std::string_view name = gop_conn[op].name;

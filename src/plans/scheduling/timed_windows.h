@@ -26,6 +26,12 @@ inline std::vector<TimedFactWindow> dis_gtif;
 // run when the table is full.
 void add_window(TimedFactWindow window);
 
+// Whether literals govern the fact: only then do the windows read when a step added it.
+bool has_window(int fact);
+
+// Changes whenever the table does, for those who keep what they worked out from it.
+int windows_revision();
+
 // The time of the literal that a timed-literal operator stands for.
 double literal_time(int op);
 

@@ -8,7 +8,7 @@ namespace korvex {
 void install_timing_hooks() {
   timing_hooks.schedule_actions = [](Plan& path) {
     for (PlanStep& step : path) step.duration = assigned_duration(first_effect(step.op));
-    return schedule_actions(path);
+    return schedule_path(path);
   };
   timing_hooks.myPERT = [](Plan& path) { myPERT(path); };
   timing_hooks.dis_find_ef_tif = dis_find_ef_tif;

@@ -1,0 +1,280 @@
+#include "pddl/grounding/named_disjunctions.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <span>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "pddl/grounding/dialect.h"
+#include "pddl/grounding/initial_state.h"
+#include "pddl/grounding/lifted_task.h"
+#include "pddl/grounding/name_tables.h"
+
+namespace korvex {
+namespace {
+
+struct Slot {
+  std::string name;
+  int type = kNoType;
+};
+
+// The variables that a formula may use, by number.
+using Scope = std::vector<Slot>;
+
+bool is_fluent(const Fact& fact) { return fact.predicate >= 0 && !gpredicates[fact.predicate].is_static(); }
+
+template <class Test>
+bool has_node_where(const WffNode& wff, const Test& test) {
+  return test(wff) || std::ranges::any_of(wff.sons, [&](const WffNode& son) { return has_node_where(son, test); });
+}
+
+bool has_fluent_atom(const WffNode& wff) {
+  return has_node_where(wff, [](const WffNode& node) { return node.is(Connective::Atom) && is_fluent(node.fact); });
+}
+
+// A rule's body is checked in the state itself, so the disjunction must not ask for another moment
+// or for numbers.
+bool can_be_a_body(const WffNode& disjunction) {
+  return !has_node_where(disjunction, [](const WffNode& node) {
+    return node.is(Connective::Comp) ||
+           (node.is(Connective::Atom) && (node.when != kAtStart || node.fact.predicate < 0));
+  });
+}
+
+// Of each instance of the quantifiers, at least two disjuncts change with the instance and with the
+// state. A disjunct that changes with the instance alone is a static guard, which decides most
+// instances once they are ground, so no estimate can be made from the types.
+std::optional<double> estimated_conjunctions(const WffNode& disjunction, const Scope& scope,
+                                             std::span<const int> product_vars) {
+  const auto uses_product_var = [&](const WffNode& disjunct) {
+    return std::ranges::any_of(product_vars, [&](int var) { return var_used_in_wff(var, disjunct); });
+  };
+  int varying = 0;
+  for (const WffNode& disjunct : disjunction.sons) {
+    if (!uses_product_var(disjunct)) continue;
+    if (!has_fluent_atom(disjunct)) return std::nullopt;
+    ++varying;
+  }
+  if (varying < 2) return std::nullopt;
+  double instances = 1;
+  for (const int var : product_vars) {
+    if (var_used_in_wff(var, disjunction)) instances *= static_cast<double>(gtypes[scope[var].type].consts.size());
+  }
+  return std::pow(static_cast<double>(varying), instances);
+}
+
+// An upper bound on a formula multiplied out: its conjunctions, and the literals that they hold
+// together. A static atom is decided once the formula is ground, so it holds no literal, and a
+// disjunction with it either holds or loses that disjunct.
+struct Width {
+  double conjunctions = 1;
+  double literals = 0;
+  bool is_static = false;
+};
+
+Width width_of(const WffNode& wff) {
+  const WffNode& atom = wff.is(Connective::Not) ? wff.sons.front() : wff;
+  if (atom.is(Connective::Atom)) return is_fluent(atom.fact) ? Width{1, 1} : Width{1, 0, true};
+  switch (wff.connective) {
+    case Connective::And: {
+      Width width;
+      double literals_per_conjunction = 0;
+      for (const WffNode& son : wff.sons) {
+        const Width factor = width_of(son);
+        width.conjunctions *= factor.conjunctions;
+        literals_per_conjunction += factor.literals / factor.conjunctions;
+      }
+      width.literals = width.conjunctions * literals_per_conjunction;
+      return width;
+    }
+    case Connective::Or: {
+      Width width{0, 0};
+      for (const WffNode& son : wff.sons) {
+        const Width disjunct = width_of(son);
+        if (!disjunct.is_static) width.conjunctions += disjunct.conjunctions;
+        width.literals += disjunct.literals;
+      }
+      width.conjunctions = std::max(width.conjunctions, 1.0);
+      return width;
+    }
+    case Connective::All:
+    case Connective::Ex: {
+      const Width body = width_of(wff.sons.front());
+      const auto instances = static_cast<double>(gtypes[wff.var_type].consts.size());
+      if (wff.is(Connective::Ex)) return {instances * body.conjunctions, instances * body.literals};
+      return {std::pow(body.conjunctions, instances),
+              instances * body.literals * std::pow(body.conjunctions, instances - 1)};
+    }
+    default: return {1, 1};
+  }
+}
+
+// A disjunction or an existential whose every choice asks for a fact that changes. Where a static
+// atom guards a choice, the ground formula keeps only a few of them.
+bool is_unguarded_choice(const WffNode& wff) {
+  if (wff.is(Connective::Or)) return std::ranges::all_of(wff.sons, has_fluent_atom);
+  if (!wff.is(Connective::Ex)) return false;
+  const WffNode& body = wff.sons.front();
+  return has_fluent_atom(body) && !has_node_where(body, [&](const WffNode& node) {
+           return node.is(Connective::Atom) && !is_fluent(node.fact) && var_used_in_wff(wff.var, node);
+         });
+}
+
+// A derived goal steers the search far worse than the conjunctions that it stands for, so a goal
+// names only the disjunctions that would multiply out exponentially.
+enum class Condition { Goal, Operator };
+
+class Namer {
+ public:
+  explicit Namer(int rules_so_far) : rules_so_far_(rules_so_far) {}
+
+  // `product_vars` are the universal variables above `wff` that no disjunction or existential
+  // separates from it: each of their instances multiplies the conjunctions of `wff`.
+  void visit(WffNode& wff, Scope& scope, std::vector<int>& product_vars, Condition condition) {
+    std::vector<int> none;
+    switch (wff.connective) {
+      case Connective::And:
+        if (condition == Condition::Operator) name_wide_factors(wff, scope);
+        for (WffNode& son : wff.sons) visit(son, scope, product_vars, condition);
+        break;
+      case Connective::All:
+        product_vars.push_back(wff.var);
+        visit_quantified(wff, scope, product_vars, condition);
+        product_vars.pop_back();
+        break;
+      case Connective::Ex: visit_quantified(wff, scope, none, condition); break;
+      case Connective::Or:
+        if (should_name(wff, scope, product_vars)) {
+          name(wff, scope);
+        } else {
+          for (WffNode& son : wff.sons) visit(son, scope, none, condition);
+        }
+        break;
+      default: break;  // under a negation, a conjunction would be a disjunction: left as it is
+    }
+  }
+
+  // The rules made since the last call.
+  std::vector<Operator> take_rules() { return std::exchange(rules_, {}); }
+
+ private:
+  void visit_quantified(WffNode& wff, Scope& scope, std::vector<int>& product_vars, Condition condition) {
+    scope.push_back({std::string(wff.var_name), wff.var_type});
+    visit(wff.sons.front(), scope, product_vars, condition);
+    scope.pop_back();
+  }
+
+  static bool should_name(const WffNode& disjunction, const Scope& scope, std::span<const int> product_vars) {
+    if (product_vars.empty() || !can_be_a_body(disjunction)) return false;
+    const std::optional<double> conjunctions = estimated_conjunctions(disjunction, scope, product_vars);
+    return conjunctions && *conjunctions > kMostConjunctions;
+  }
+
+  // A conjunction multiplied out repeats its other members in each choice of a disjunction among
+  // them, so a wide one names its disjunctions.
+  void name_wide_factors(WffNode& conjunction, const Scope& scope) {
+    if (width_of(conjunction).literals <= kMostLiterals) return;
+    for (WffNode& son : conjunction.sons) {
+      if (is_unguarded_choice(son) && can_be_a_body(son) && width_of(son).conjunctions > 1) name(son, scope);
+    }
+  }
+
+  // The disjunction becomes the body of a rule over its free variables, and their atom takes its place.
+  void name(WffNode& disjunction, const Scope& scope) {
+    std::vector<int> free_vars;
+    for (int var = 0; var < size_of(scope); ++var) {
+      if (var_used_in_wff(var, disjunction)) free_vars.push_back(var);
+    }
+    if (size_of(free_vars) > kMaxArity) return;
+
+    PredicateEntry predicate{.name = fresh_predicate_name(), .is_added = true};
+    Operator rule{
+        .name = {}, .derived_rule = true, .number_of_real_params = size_of(free_vars), .vars = {}, .preconds = {}};
+    Fact head{}, atom{};
+    for (int place = 0; place < size_of(free_vars); ++place) {
+      const Slot& slot = scope[free_vars[place]];
+      predicate.args_type.push_back(slot.type);
+      rule.vars.push_back({.name = slot.name, .type = slot.type});
+      head.args[place] = encode_variable(place);
+      atom.args[place] = encode_variable(free_vars[place]);
+    }
+    require_room(size_of(gpredicates), max_predicates(), "predicates in translation", "MAX_PREDICATES");
+    rule.name = "deripred-" + std::to_string(++rules_so_far_) + '>' + predicate.name;
+    head.predicate = atom.predicate = append_predicate(std::move(predicate));
+    ginitial_predicate.resize(gpredicates.size());
+
+    std::vector<int> renumbering(scope.size(), kUnbound);
+    for (int place = 0; place < size_of(free_vars); ++place) renumbering[free_vars[place]] = place;
+    rule.preconds = std::move(disjunction);
+    renumber(rule.preconds, renumbering, size_of(scope) - size_of(free_vars));
+    rule.effects.push_back({.vars = {}, .conditions = truth_node(true), .effects = {{.fact = head}}});
+    rules_.push_back(std::move(rule));
+    disjunction = {.connective = Connective::Atom, .fact = atom};
+  }
+
+  // The free variables as `renumbering` says; those bound inside move down by `shift`.
+  static void renumber(WffNode& wff, const std::vector<int>& renumbering, int shift) {
+    const auto renumbered = [&](int var) { return var < size_of(renumbering) ? renumbering[var] : var - shift; };
+    if (wff.is(Connective::Atom)) {
+      for (int& argument : args_of(wff.fact)) {
+        if (is_variable(argument)) argument = encode_variable(renumbered(decode_variable(argument)));
+      }
+    }
+    if (wff.is(Connective::All) || wff.is(Connective::Ex)) wff.var = renumbered(wff.var);
+    for (WffNode& son : wff.sons) renumber(son, renumbering, shift);
+  }
+
+  // Numbered on, past any that the domain declares itself.
+  std::string fresh_predicate_name() {
+    for (;;) {
+      std::string name = "EITHER-" + std::to_string(++names_so_far_);
+      if (position_in_predicates_table(name) < 0) return name;
+    }
+  }
+
+  int rules_so_far_;
+  int names_so_far_ = 0;
+  std::vector<Operator> rules_;
+};
+
+Scope scope_of(const std::vector<Variable>& vars) {
+  Scope scope;
+  for (const Variable& var : vars) scope.push_back({var.name, var.type});
+  return scope;
+}
+
+void name_in(Namer& namer, WffNode& wff, Scope scope, Condition condition) {
+  std::vector<int> product_vars;
+  namer.visit(wff, scope, product_vars, condition);
+}
+
+void append_rules(Namer& namer) {
+  for (Operator& rule : namer.take_rules()) {
+    require_room(size_of(goperators), max_operators(), "operators", "MAX_OPERATdis_ORS");
+    goperators.push_back(std::move(rule));
+  }
+}
+
+}  // namespace
+
+void name_large_disjunctions() {
+  Namer namer(gparsed.gnum_deripreds);
+  name_in(namer, ggoal, {}, Condition::Goal);
+  append_rules(namer);
+  // A rule's body may hold disjunctions of its own, so the new rules are walked in turn.
+  for (std::size_t number = 0; number < goperators.size(); ++number) {
+    Operator& op = goperators[number];
+    name_in(namer, op.preconds, scope_of(op.vars), Condition::Operator);
+    for (Effect& effect : op.effects) {
+      Scope scope = scope_of(op.vars);
+      append(scope, scope_of(effect.vars));
+      name_in(namer, effect.conditions, std::move(scope), Condition::Operator);
+    }
+    append_rules(namer);
+  }
+}
+
+}  // namespace korvex

@@ -1,0 +1,25 @@
+// Derived atoms that stand for disjunctions, so that multiplying a condition out stays small.
+// A disjunction under a universal quantifier, such as (forall (?i) (or (ready ?i) (tagged ?i))),
+// multiplies out into one conjunction for each choice of a disjunct for every object, and one among
+// many members of a conjunction repeats all others in each of its choices. Where that would pass
+// `kMostConjunctions` or `kMostLiterals`, the disjunction, or the existential, gives way to an atom of
+// a new predicate over its free variables, and a derived rule with it as its body adds that atom. The rules are
+// operators like those of declared derived predicates, so a plan never shows them, and the plan
+// check, which replays the task as stated, never sees the atoms.
+//
+// Only the numeric front end closes states under rules of any shape, so `normalize_all_wffs` calls
+// this on that road alone, before it normalises anything.
+#pragma once
+
+namespace korvex {
+
+// No condition that multiplies out into this many conjunctions or fewer, holding this many literals
+// or fewer, is touched.
+inline constexpr double kMostConjunctions = 4096;
+inline constexpr double kMostLiterals = 65536;
+
+// Names the disjunctions of the goal and of every operator's conditions that would multiply out
+// into too many conjunctions, and appends their rules to `goperators`.
+void name_large_disjunctions();
+
+}  // namespace korvex
