@@ -44,8 +44,6 @@ int enter_atom(const Fact& fact) {
   return atom;
 }
 
-bool is_twin_fact(int fact) { return is_twin(grelevant_facts[fact]); }
-
 bool is_fixed(const Fact& fact) {
   return fact.predicate >= 0 ? gpredicates[fact.predicate].is_static() : fact.predicate != kGoalReachedPredicate;
 }
@@ -211,6 +209,8 @@ std::vector<GroundLiteral> relevant_changes(const std::vector<TimedFact>& litera
 }
 
 }  // namespace
+
+bool is_twin_fact(int fact) { return is_twin(grelevant_facts[fact]); }
 
 void perform_reachability_analysis(const ReachabilityRules& rules) {
   for (const Fact& fact : ginitial) {
