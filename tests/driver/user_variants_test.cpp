@@ -1,5 +1,6 @@
 // Tasks written as users write them once a first example works: the same fact taken away by more
-// than one literal, and the like. Each has a plan, which the independent checker judges.
+// than one literal, a domain kept in the problem's file, and the like. Each has a plan, which the
+// independent checker judges, or a message that says what is wrong with the files.
 #include "harness/run_korvex.h"
 
 namespace korvex::testing {
@@ -48,6 +49,41 @@ INSTANTIATE_TEST_SUITE_P(TimedLiterals, UserVariant,
                                                                 "(at 5 (not (g))) (at 5.5 (not (g))) (at 6 (r))",
                                                                 "(at 6 (r)) (at 5.5 (not (g))) (at 5 (not (g)))")}),
                          case_name);
+
+// A box has to reach the inn by road.
+const Task kBoxes = {R"((define (domain boxes) (:requirements :strips :typing) (:types box place)
+(:predicates (at ?b - box ?p - place) (road ?from ?to - place))
+(:action move :parameters (?b - box ?from ?to - place)
+ :precondition (and (at ?b ?from) (road ?from ?to)) :effect (and (at ?b ?to) (not (at ?b ?from))))))",
+                     R"((define (problem boxes1) (:domain boxes) (:objects b - box home inn - place)
+(:init (at b home) (road home inn)) (:goal (at b inn))))"};
+
+struct Refusal {
+  const char* name;
+  Task task;
+  const char* message;
+};
+
+void PrintTo(const Refusal& refusal, std::ostream* out) { *out << refusal.name; }
+
+class RefusedVariant : public ::testing::TestWithParam<Refusal> {};
+
+TEST_P(RefusedVariant, SaysWhatTheFileHolds) {
+  EXPECT_TRUE(EndsWithoutPlan(solve(GetParam().task), 1, GetParam().message));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ProblemFiles, RefusedVariant,
+    ::testing::Values(Refusal{"DomainBeforeTheProblem",
+                              {kBoxes.domain, kBoxes.domain + kBoxes.problem},
+                              "problem.pddl: the file defines a domain, where a problem was expected"},
+                      Refusal{"DomainInPlaceOfTheProblem",
+                              {kBoxes.domain, kBoxes.domain},
+                              "problem.pddl: the file defines a domain, where a problem was expected"},
+                      Refusal{"DomainAfterTheProblem",
+                              {kBoxes.domain, kBoxes.problem + kBoxes.domain},
+                              "problem.pddl: the file defines a domain as well as the problem"}),
+    [](const ::testing::TestParamInfo<Refusal>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace korvex::testing
