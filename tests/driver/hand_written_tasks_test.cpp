@@ -27,8 +27,6 @@ TEST_P(HandWrittenTask, IsSolved) {
   }
 }
 
-std::string case_name(const ::testing::TestParamInfo<HandWritten>& info) { return info.param.name; }
-
 // A durative action whose conditions hold before it starts: the road that every group below
 // departs from.
 const Task kPlainDurative = {R"(
@@ -38,7 +36,7 @@ const Task kPlainDurative = {R"(
                              "(define (problem plain1) (:domain plain) (:init (p)) (:goal (q)))"};
 
 INSTANTIATE_TEST_SUITE_P(Plain, HandWrittenTask, ::testing::Values(HandWritten{"AtStartCondition", kPlainDurative}),
-                         case_name);
+                         row_name);
 
 // A tank at 2.7 that each fill raises by 0.1 holds 3 after three fills, and one at 3.3 after three
 // drains, although no float sum of these numbers comes to 3 exactly.
@@ -71,7 +69,7 @@ INSTANTIATE_TEST_SUITE_P(Numbers, HandWrittenTask,
                                                with_problem(with_problem(kTank, "(= (level) 2.7)", "(= (level) 3.3)"),
                                                             "(:goal (= (level) 3))", "(:goal (sealed))")},
                                            HandWritten{"NegativeDuration", kNegativeDuration}),
-                         case_name);
+                         row_name);
 
 // A durative action meets its own conditions: its start may give what it needs later, its start
 // may take that away, which rules the action out, and its end overrides its start. Each task needs
@@ -181,7 +179,7 @@ INSTANTIATE_TEST_SUITE_P(
                     kBestFirstPlan},
         HandWritten{"FirstRoadAtEndAddOverridesAtStartDelete", kFreedAtEndFirstRoad, kFirstRoadBestFirst,
                     kBestFirstPlan}),
-    case_name);
+    row_name);
 
 // Hard constraints. An `always` holds in every state on the way, so a plan must pick its order by
 // it; so does an `at-most-once`, once its condition has held and stopped; a `sometime-before` is
@@ -301,7 +299,7 @@ INSTANTIATE_TEST_SUITE_P(
                       HandWritten{"SometimeOnTheWay", kHallLitSometime},
                       HandWritten{"DurativeSometimeBeforeWhereTheFirstIsTheGoal", durative(kLitBeforeEntered)},
                       HandWritten{"DurativeSometimeOnTheWay", durative(kHallLitSometime)}),
-    case_name);
+    row_name);
 
 // A run that gives up on a hard constraint says which one, and why, under -info_search 1.
 struct GivenUp {
@@ -370,7 +368,7 @@ INSTANTIATE_TEST_SUITE_P(
                                   with_problem(kNegatedGoalUndoneByALiteral, "(:init (f)", "(:init")},
                       HandWritten{"ConditionDeletedBeforeItsUse", kConditionUndoneBeforeItsUse},
                       HandWritten{"InstantStepAfterTheLiteral", kInstantGoalUndone}),
-    case_name);
+    row_name);
 
 // A disjunction under a universal quantifier, over 24 objects: multiplied out in full it would be
 // 2^24 conjunctions, of which two matter.
@@ -403,7 +401,7 @@ INSTANTIATE_TEST_SUITE_P(
         HandWritten{"InTheGoal",
                     {quantified_disjunction_domain("()", "(done)"),
                      quantified_disjunction_problem(std::string("(and (done) ") + kEveryThingOrQ + ")")}}),
-    case_name);
+    row_name);
 
 }  // namespace
 }  // namespace korvex::testing

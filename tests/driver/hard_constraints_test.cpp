@@ -17,8 +17,6 @@ class HardConstraint : public ::testing::TestWithParam<Constrained> {};
 
 TEST_P(HardConstraint, IsKeptByTheWrittenPlan) { EXPECT_TRUE(IsSolved(solve(GetParam().task))); }
 
-std::string case_name(const ::testing::TestParamInfo<Constrained>& info) { return info.param.name; }
-
 // Two robots cross the same cell. Each move leaves its cell at its start and arrives at its end, so
 // two moves side by side put both robots in the cell at once, or one of them twice.
 const Task kCrossing = {R"(
@@ -42,7 +40,7 @@ const Task kCrossingOnce =
 
 INSTANTIATE_TEST_SUITE_P(SideBySide, HardConstraint,
                          ::testing::Values(Constrained{"Always", kCrossing}, Constrained{"AtMostOnce", kCrossingOnce}),
-                         case_name);
+                         row_name);
 
 // Every paint spills, and a spill has to be mopped some time after.
 const Task kSpills = {R"(
@@ -81,7 +79,7 @@ INSTANTIATE_TEST_SUITE_P(OnTheWay, HardConstraint,
                          ::testing::Values(Constrained{"SometimeAfter", kSpills},
                                            Constrained{"SometimeAfterWithoutTargets", kSpillsWithoutTargets},
                                            Constrained{"SometimeBeforeOffTheGoal", kDetour}),
-                         case_name);
+                         row_name);
 
 // Each generation heats the reactor by 60, so it has to cool four times in between, and every
 // cooled state looks no better to the preconditions than the hot one.
@@ -95,7 +93,7 @@ const Task kReactor = {R"(
                        "(define (problem reactor-1) (:domain reactor) (:init (= (temp) 20)) (:goal (made two)))"};
 
 INSTANTIATE_TEST_SUITE_P(Numeric, HardConstraint, ::testing::Values(Constrained{"AlwaysBelowABound", kReactor}),
-                         case_name);
+                         row_name);
 
 }  // namespace
 }  // namespace korvex::testing

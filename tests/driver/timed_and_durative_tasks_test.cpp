@@ -17,8 +17,6 @@ class SolvableTask : public ::testing::TestWithParam<Solvable> {};
 
 TEST_P(SolvableTask, IsSolved) { EXPECT_TRUE(IsSolved(solve(GetParam().task))); }
 
-std::string case_name(const ::testing::TestParamInfo<Solvable>& info) { return info.param.name; }
-
 // SWAP needs p at its start and its absence at its end, which its own start gives: the two
 // conditions name different moments, so they do not contradict each other.
 const Task kOwnStartGivesTheEndsNegation = {R"(
@@ -84,7 +82,7 @@ INSTANTIATE_TEST_SUITE_P(OwnConditions, SolvableTask,
                                                                 ":strips", ":strips :negative-preconditions")},
                                            Solvable{"TwinDeleteWins", kTwinDeleteWins},
                                            Solvable{"RandomTemporal", kRandomTemporal}),
-                         case_name);
+                         row_name);
 
 // Tasks with a plan that a search of steps one after another cannot find: LONG takes away at its
 // start what it needs at its end, and RESTORE has to give it back while LONG runs. A run may find
@@ -105,7 +103,9 @@ TEST_P(NeedsAnActionInside, IsNeverCalledUnsolvable) {
   const Outcome outcome = Workspace(task.task).solve(task.options, task.plan_file);
   EXPECT_EQ(outcome.status, 0) << outcome.out << outcome.err;
   EXPECT_THAT(outcome.out + outcome.err, ::testing::Not(HasSubstr("No plan will solve it")));
-  if (outcome.plan) EXPECT_TRUE(IsSolved(outcome));
+  if (outcome.plan) {
+    EXPECT_TRUE(IsSolved(outcome));
+  }
 }
 
 const Task kRestoredInside = {R"(
@@ -168,7 +168,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Solvable{"StartGoalTakenAwayWhileNeeded", kStartGoalTakenAwayWhileNeeded},
                       Solvable{"StartGoalTakenAwayWhileNeededForAnotherGoal",
                                with_problem(kStartGoalTakenAwayWhileNeeded, "(:goal (g))", "(:goal (and (g) (h)))")}),
-    case_name);
+    row_name);
 
 }  // namespace
 }  // namespace korvex::testing

@@ -96,4 +96,7 @@ inline Outcome solve(const Task& task, const Words& options = {}) { return Works
 // No plan, the given status, and `message` on either stream.
 ::testing::AssertionResult EndsWithoutPlan(const Outcome& outcome, int status, std::string_view message);
 
+// Names each row of a table of cases after its `name`.
+inline constexpr auto row_name = [](const auto& info) { return std::string(info.param.name); };
+
 }  // namespace korvex::testing

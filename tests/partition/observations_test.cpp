@@ -189,7 +189,9 @@ TEST(Observations, ARecipeThatCannotBeFollowedSaysWhy) {
   for (const auto& [task, message, searched] : cases) {
     const Outcome outcome = solve(task);
     EXPECT_THAT(outcome.out, HasSubstr(message));
-    if (searched) EXPECT_TRUE(IsSolvedByStrategy(outcome)) << message;
+    if (searched) {
+      EXPECT_TRUE(IsSolvedByStrategy(outcome)) << message;
+    }
   }
 }
 

@@ -285,6 +285,8 @@ std::optional<ActionEffect> relevant_effect(const NormEffect& effect, Binding bi
                       relevant_changes(effect.dels, binding)};
 }
 
+bool is_twin_fact(int fact) { return is_twin(grelevant_facts[fact]); }
+
 void let_twin_deletes_win(ActionEffect& effect) {
   static NumberSet deleted;
   static NumberSet deleted_after_start;

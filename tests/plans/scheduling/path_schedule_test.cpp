@@ -77,7 +77,9 @@ TEST(PathSchedule, GivesEveryPathTheTimesOfAFreshSchedule) {
     Plan fresh = extended;
     const bool fits = schedule_actions(fresh);
     EXPECT_EQ(schedule_path(extended), fits);
-    if (fits) EXPECT_EQ(shown(extended), shown(fresh));
+    if (fits) {
+      EXPECT_EQ(shown(extended), shown(fresh));
+    }
   }
 }
 
