@@ -210,8 +210,6 @@ std::vector<GroundLiteral> relevant_changes(const std::vector<TimedFact>& litera
 
 }  // namespace
 
-bool is_twin_fact(int fact) { return is_twin(grelevant_facts[fact]); }
-
 void perform_reachability_analysis(const ReachabilityRules& rules) {
   for (const Fact& fact : ginitial) {
     const int atom = enter_atom(fact);
