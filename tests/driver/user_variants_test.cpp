@@ -17,8 +17,6 @@ class UserVariant : public ::testing::TestWithParam<Variant> {};
 
 TEST_P(UserVariant, IsSolved) { EXPECT_TRUE(IsSolved(solve(GetParam().task))); }
 
-std::string case_name(const ::testing::TestParamInfo<Variant>& info) { return info.param.name; }
-
 // The start gives g, and literals take it away more than once: a step that adds g is undone by
 // every later one, so MAKE has to end after the last of them that comes before the fact is read.
 const Task kTakenAwayTwice = {R"(
@@ -48,7 +46,7 @@ INSTANTIATE_TEST_SUITE_P(TimedLiterals, UserVariant,
                                                    with_problem(kUsedAfterTwoTakings,
                                                                 "(at 5 (not (g))) (at 5.5 (not (g))) (at 6 (r))",
                                                                 "(at 6 (r)) (at 5.5 (not (g))) (at 5 (not (g)))")}),
-                         case_name);
+                         row_name);
 
 // A box has to reach the inn by road.
 const Task kBoxes = {R"((define (domain boxes) (:requirements :strips :typing) (:types box place)
@@ -83,7 +81,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Refusal{"DomainAfterTheProblem",
                               {kBoxes.domain, kBoxes.problem + kBoxes.domain},
                               "problem.pddl: the file defines a domain as well as the problem"}),
-    [](const ::testing::TestParamInfo<Refusal>& info) { return std::string(info.param.name); });
+    row_name);
 
 }  // namespace
 }  // namespace korvex::testing
