@@ -88,19 +88,30 @@ void announce_problem(const Reader& reader) {
   std::fflush(stdout);
 }
 
+bool opens_a_domain(const Reader& reader) { return reader.head() == Name && reader.following().text == "DOMAIN"; }
+
+// The run ends here, so the rule may read into the definition to say what it is.
+[[noreturn]] void refuse_second_definition(Reader& reader) {
+  reader.expect_open(Define);
+  if (reader.head() == Problem) reader.refuse_file("the file defines more than one problem");
+  if (opens_a_domain(reader)) reader.refuse_file("the file defines a domain as well as the problem");
+  reader.refuse_file("the file defines more than the problem");
+}
+
 }  // namespace
 
 void read_problem(Reader& reader) {
   reader.arm("'define' expected");
   if (reader.sees(End)) reader.refuse_file("the file defines no problem");
   reader.expect_open(Define);
+  if (opens_a_domain(reader)) reader.refuse_file("the file defines a domain, where a problem was expected");
   reader.arm("problem name expected");
   reader.expect_open(Problem);
   gparsed.gproblem_name = reader.closed(reader.expect(Name));
   while (!reader.accept(Close)) read_section(reader);
   refuse_undeclared_types(reader);
   announce_problem(reader);
-  if (reader.head() == Define) reader.refuse_file("the file defines more than one problem");
+  if (reader.head() == Define) refuse_second_definition(reader);
   reader.expect(End);
 }
 

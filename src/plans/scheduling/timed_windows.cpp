@@ -76,8 +76,8 @@ std::optional<double> first_start_within(std::span<const Interval> intervals, Mo
 
 // A fact that a step adds at `added` holds from then until the first literal after that takes it away.
 Interval held_after_adding(const TimedFactWindow& window, double added) {
-  const auto closing = std::ranges::find_if(window.intervals, [&](Interval holds) { return holds.end >= added; });
-  return {added, closing == window.intervals.end() ? kEndOfTime : closing->end};
+  const auto closing = std::ranges::lower_bound(window.closings, added);
+  return {added, closing == window.closings.end() ? kEndOfTime : *closing};
 }
 
 struct WindowSearch {
@@ -122,8 +122,8 @@ std::map<int, std::vector<Switch>> switches_by_fact() {
   return switches;
 }
 
-std::vector<Interval> intervals_between(std::vector<Switch> switches, bool holds_initially) {
-  std::ranges::stable_sort(switches, {}, &Switch::time);
+// From switches in time order.
+std::vector<Interval> intervals_between(std::span<const Switch> switches, bool holds_initially) {
   // A literal that turns a fact off is a deadline, also where it takes an action to turn it on.
   bool holds = holds_initially || !switches.front().on;
   std::vector<Interval> intervals(holds ? 1 : 0);
@@ -133,6 +133,14 @@ std::vector<Interval> intervals_between(std::vector<Switch> switches, bool holds
     holds = on;
   }
   return intervals;
+}
+
+std::vector<double> closings_among(std::span<const Switch> switches) {
+  std::vector<double> closings;
+  for (const auto [time, on] : switches) {
+    if (!on) closings.push_back(time);
+  }
+  return closings;
 }
 
 // The operators of a call-setup domain itself have shorter names, those of timed literals longer.
@@ -155,6 +163,11 @@ bool has_timeline() {
 
 void add_window(TimedFactWindow window) {
   if (size_of(dis_gtif) == kMaxWindows) fail("exit 116\n");
+  if (window.closings.empty()) {
+    for (const Interval holds : window.intervals) {
+      if (holds.end < kEndOfTime) window.closings.push_back(holds.end);
+    }
+  }
   if (window.fact >= size_of(window_by_fact)) window_by_fact.resize(window.fact + 1, kNoWindow);
   window_by_fact[window.fact] = size_of(dis_gtif);
   dis_gtif.push_back(std::move(window));
@@ -177,7 +190,8 @@ double literal_time(int op) {
 void init_timed_initial() {
   clear_windows();
   for (auto& [fact, switches] : switches_by_fact()) {
-    add_window({fact, intervals_between(std::move(switches), contains(saved_start_state.F, fact))});
+    std::ranges::stable_sort(switches, {}, &Switch::time);
+    add_window({fact, intervals_between(switches, contains(saved_start_state.F, fact)), closings_among(switches)});
   }
 }
 
@@ -193,7 +207,7 @@ bool init_timed_wrapper() {
     clock = opens + first_effect(timeline_operator(place + 1)).duration;
     const int fact = std::ranges::max(std::views::reverse(gap.A), {}, ft_arity);  // the other is the chain's own flag
     push_unique(dis_ginitial_state.F, fact);
-    add_window({fact, {{opens, clock}}});
+    add_window({fact, {{opens, clock}}, {clock}});
   }
   return true;
 }
@@ -218,10 +232,10 @@ std::optional<Closing> closing_before_use(int ef, double duration, double from, 
   if (search.start || search.blocked == kNoFact) return std::nullopt;
   const Moments needed = moments_of(ef, Use::Needs, search.blocked);
   const double last_use = needed == kAtStart ? search.blocked_from : search.blocked_from + duration;
-  const std::vector<Interval>& intervals = window_of(search.blocked)->intervals;
-  const auto after_use = std::ranges::find_if(intervals, [&](Interval holds) { return holds.end > last_use + margin; });
-  if (after_use == intervals.begin()) return std::nullopt;
-  const double closing = std::prev(after_use)->end;
+  const std::vector<double>& closings = window_of(search.blocked)->closings;
+  const auto after_use = std::ranges::upper_bound(closings, last_use + margin);
+  if (after_use == closings.begin()) return std::nullopt;
+  const double closing = *std::prev(after_use);
   if (closing < added_at[search.blocked]) return std::nullopt;
   return Closing{search.blocked, closing};
 }
@@ -236,7 +250,7 @@ std::optional<int> start_fact_closed_before_use(int ef, double duration, double 
 std::optional<double> final_closing(int fact) {
   const TimedFactWindow* window = window_of(fact);
   if (!window || window->intervals.empty() || window->intervals.back().end >= kEndOfTime) return std::nullopt;
-  return window->intervals.back().end;
+  return window->closings.back();
 }
 
 double first_start_adding_after(int ef, int fact, double duration, double time, double from) {

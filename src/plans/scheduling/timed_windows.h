@@ -15,11 +15,15 @@ namespace korvex {
 struct TimedFactWindow {
   int fact = 0;
   std::vector<Interval> intervals;
+  // The times of the literals that take the fact away, also where it is false already: each such
+  // literal takes away what a step added before it.
+  std::vector<double> closings;
 };
 
 inline std::vector<TimedFactWindow> dis_gtif;
 
-// Appends to `dis_gtif`. Ends the run when the table is full.
+// Appends to `dis_gtif`; a window given without closings closes where its intervals end. Ends the
+// run when the table is full.
 void add_window(TimedFactWindow window);
 
 // Whether literals govern the fact: only then do the windows read when a step added it.
