@@ -14,10 +14,10 @@ namespace korvex {
 // A fact and the intervals in which it holds, in ascending order.
 struct TimedFactWindow {
   int fact = 0;
-  std::vector<Interval> intervals;
+  std::vector<Interval> intervals = {};
   // The times of the literals that take the fact away, also where it is false already: each such
   // literal takes away what a step added before it.
-  std::vector<double> closings;
+  std::vector<double> closings = {};
 };
 
 inline std::vector<TimedFactWindow> dis_gtif;
