@@ -53,7 +53,7 @@ void read_metric(Reader& reader) {
   gparsed.gparse_optimization = reader.expect(reader.numeric() ? Name : Optimization);
   ParseExpNode metric = read_metric_expression(reader);
   if (reader.numeric() && gparsed.gparse_metric) {
-    fail("\n\n%s: double metric specification!\n\n", gparsed.problem_path.c_str());
+    fail("\n\n%s: the problem states more than one metric\n\n", gparsed.problem_path.c_str());
   }
   gparsed.gparse_metric = std::move(metric);
 }
