@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iterator>
 #include <optional>
+#include <utility>
 
 #include "pddl/grounding/addable_atoms.h"
 #include "pddl/grounding/bindings.h"
@@ -105,6 +106,12 @@ void add_to_initial_state(int twin, const AddableAtoms* addable) {
 }
 
 }  // namespace
+
+void append_operator(Operator op) {
+  require_room(size_of(goperators), max_operators(), "operators",
+               in_numeric_dialect() ? "MAX_OPERATdis_ORS" : "MAX_OPERATORS");
+  goperators.push_back(std::move(op));
+}
 
 void normalize_all_wffs() {
   if (in_numeric_dialect()) name_large_disjunctions();

@@ -61,6 +61,9 @@ inline std::vector<Operator> goperators;
 inline WffNode ggoal;
 inline std::optional<ExpNode> dis_gmetric;  // to be minimised
 
+// Appends to `goperators`. Ends the run when the table is full.
+void append_operator(Operator op);
+
 // Normalises every condition and brings the goal into disjunctive normal form. Ends the run when
 // the goal is plainly false.
 void normalize_all_wffs();

@@ -252,10 +252,7 @@ void name_in(Namer& namer, WffNode& wff, Scope scope, Condition condition) {
 }
 
 void append_rules(Namer& namer) {
-  for (Operator& rule : namer.take_rules()) {
-    require_room(size_of(goperators), max_operators(), "operators", "MAX_OPERATdis_ORS");
-    goperators.push_back(std::move(rule));
-  }
+  for (Operator& rule : namer.take_rules()) append_operator(std::move(rule));
 }
 
 }  // namespace

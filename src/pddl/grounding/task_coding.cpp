@@ -267,9 +267,7 @@ bool code_operator(const PlOperator& parsed) {
     if (std::optional<Effect> effect = make_effect(node, *scope)) op.effects.push_back(std::move(*effect));
   }
   std::ranges::reverse(op.effects);
-  require_room(size_of(goperators), max_operators(), "operators",
-               in_numeric_dialect() ? "MAX_OPERATdis_ORS" : "MAX_OPERATORS");
-  goperators.push_back(std::move(op));
+  append_operator(std::move(op));
   return true;
 }
 
