@@ -302,13 +302,7 @@ INSTANTIATE_TEST_SUITE_P(
     row_name);
 
 // A run that gives up on a hard constraint says which one, and why, under -info_search 1.
-struct GivenUp {
-  const char* name;
-  Task task;
-  const char* message;
-};
-
-void PrintTo(const GivenUp& task, std::ostream* out) { *out << task.name; }
+using GivenUp = TaskWithMessage;
 
 class HardConstraintGivenUp : public ::testing::TestWithParam<GivenUp> {};
 

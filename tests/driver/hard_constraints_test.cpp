@@ -6,12 +6,7 @@
 namespace korvex::testing {
 namespace {
 
-struct Constrained {
-  const char* name;
-  Task task;
-};
-
-void PrintTo(const Constrained& task, std::ostream* out) { *out << task.name; }
+using Constrained = NamedTask;
 
 class HardConstraint : public ::testing::TestWithParam<Constrained> {};
 

@@ -6,12 +6,7 @@
 namespace korvex::testing {
 namespace {
 
-struct Solvable {
-  const char* name;
-  Task task;
-};
-
-void PrintTo(const Solvable& task, std::ostream* out) { *out << task.name; }
+using Solvable = NamedTask;
 
 class SolvableTask : public ::testing::TestWithParam<Solvable> {};
 

@@ -6,12 +6,7 @@
 namespace korvex::testing {
 namespace {
 
-struct Variant {
-  const char* name;
-  Task task;
-};
-
-void PrintTo(const Variant& variant, std::ostream* out) { *out << variant.name; }
+using Variant = NamedTask;
 
 class UserVariant : public ::testing::TestWithParam<Variant> {};
 
@@ -56,13 +51,7 @@ const Task kBoxes = {R"((define (domain boxes) (:requirements :strips :typing) (
                      R"((define (problem boxes1) (:domain boxes) (:objects b - box home inn - place)
 (:init (at b home) (road home inn)) (:goal (at b inn))))"};
 
-struct Refusal {
-  const char* name;
-  Task task;
-  const char* message;
-};
-
-void PrintTo(const Refusal& refusal, std::ostream* out) { *out << refusal.name; }
+using Refusal = TaskWithMessage;
 
 class RefusedVariant : public ::testing::TestWithParam<Refusal> {};
 

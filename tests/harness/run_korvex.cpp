@@ -185,6 +185,9 @@ std::string Workspace::judge(std::string_view plan_file) const {
   return ::testing::AssertionSuccess();
 }
 
+void PrintTo(const NamedTask& row, std::ostream* out) { *out << row.name; }
+void PrintTo(const TaskWithMessage& row, std::ostream* out) { *out << row.name; }
+
 ::testing::AssertionResult EndsWithoutPlan(const Outcome& outcome, int status, std::string_view message) {
   if (outcome.plan) return failure(outcome, "a plan was written");
   if (outcome.status != status || shows_crash(outcome)) return failure(outcome, "wrong end");

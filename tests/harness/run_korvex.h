@@ -96,6 +96,22 @@ inline Outcome solve(const Task& task, const Words& options = {}) { return Works
 // No plan, the given status, and `message` on either stream.
 ::testing::AssertionResult EndsWithoutPlan(const Outcome& outcome, int status, std::string_view message);
 
+// A row of a table of whole tasks.
+struct NamedTask {
+  const char* name;
+  Task task;
+};
+
+// A row of a table of tasks that end without a plan, with what they say.
+struct TaskWithMessage {
+  const char* name;
+  Task task;
+  const char* message;
+};
+
+void PrintTo(const NamedTask& row, std::ostream* out);
+void PrintTo(const TaskWithMessage& row, std::ostream* out);
+
 // Names each row of a table of cases after its `name`.
 inline constexpr auto row_name = [](const auto& info) { return std::string(info.param.name); };
 

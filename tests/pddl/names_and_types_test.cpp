@@ -25,21 +25,13 @@ std::string with_line_ends(const std::string& text, const std::string& line_end)
   return ended;
 }
 
-struct Refusal {
-  const char* name;
-  Task task;
-  const char* message;
-};
-
-void PrintTo(const Refusal& refusal, std::ostream* out) { *out << refusal.name; }
+using Refusal = TaskWithMessage;
 
 class RefusedTask : public ::testing::TestWithParam<Refusal> {};
 
 TEST_P(RefusedTask, EndsWithItsMessageAndStatusOne) {
   EXPECT_TRUE(EndsWithoutPlan(Workspace(GetParam().task).solve(), 1, GetParam().message));
 }
-
-std::string refusal_name(const ::testing::TestParamInfo<Refusal>& info) { return info.param.name; }
 
 // "café" and "cafè" would both be read as CAF: the box would seem to arrive where no road goes.
 const Task kTwoCafes = with_problem(with_problem(with_problem(kBoxes, "home inn - place", "home café cafè - place"),
@@ -60,7 +52,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Refusal{"LongerThanTheLimitAmongObjects",
                               with_problem(kBoxes, "home inn", "home " + std::string(300, 'i')),
                               "is longer than the limit of 255 characters"}),
-    refusal_name);
+    row_name);
 
 INSTANTIATE_TEST_SUITE_P(
     Types, RefusedTask,
@@ -84,7 +76,7 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"LineAfterCarriageReturnsAndLineFeeds",
                 {kBoxes.domain, with_line_ends(with_problem(kBoxes, "b - box", "b - bxo").problem, "\r\n")},
                 "problem.pddl: line 2: undeclared type BXO"}),
-    refusal_name);
+    row_name);
 
 INSTANTIATE_TEST_SUITE_P(
     Declarations, RefusedTask,
@@ -101,7 +93,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Refusal{"PredicateDeclaredTwice",
                               with_domain(kBoxes, "(road ?from ?to - place))", "(road ?from ?to - place) (at ?x))"),
                               "domain.pddl: predicate AT declared twice!"}),
-    refusal_name);
+    row_name);
 
 INSTANTIATE_TEST_SUITE_P(
     Files, RefusedTask,
@@ -115,20 +107,13 @@ INSTANTIATE_TEST_SUITE_P(
                               "requirement :NUMERIC-FLUENTS not supported by this Olm version; write :fluents"},
                       Refusal{"ActionCosts", with_domain(kBoxes, ":typing)", ":typing :action-costs)"),
                               "requirement :ACTION-COSTS not supported by this Olm version; write :fluents"}),
-    refusal_name);
+    row_name);
 
-struct StillRead {
-  const char* name;
-  Task task;
-};
-
-void PrintTo(const StillRead& task, std::ostream* out) { *out << task.name; }
+using StillRead = NamedTask;
 
 class StillReadTask : public ::testing::TestWithParam<StillRead> {};
 
 TEST_P(StillReadTask, IsSolved) { EXPECT_TRUE(IsSolved(Workspace(GetParam().task).solve())); }
-
-std::string still_read_name(const ::testing::TestParamInfo<StillRead>& info) { return info.param.name; }
 
 // A comment up to a lone carriage return used to swallow the rest of the file.
 const Task kCommented = with_domain(kBoxes, "(:types box place)", "(:types box place) ; what moves, and where\n");
@@ -151,7 +136,7 @@ INSTANTIATE_TEST_SUITE_P(
         StillRead{"SupertypeNamedOnlyUnderTypes",
                   with_domain(kBoxes, "(:types box place)", "(:types box - cargo place - (either site stop))")},
         StillRead{"DeclaredTypeWithoutObjects", kIdleCrane}),
-    still_read_name);
+    row_name);
 
 // The checker cannot read the mark that some editors put first, so only the program's end is judged.
 TEST(StillRead, AByteOrderMarkIsPassedOver) {
