@@ -1,12 +1,16 @@
 #include "plans/plan_destination.h"
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
+#include <optional>
 #include <utility>
 
 #include "support/fatal.h"
@@ -16,6 +20,9 @@ namespace korvex {
 namespace {
 
 constexpr int kMaxLinkHops = 40;  // as many as the system follows in one path
+
+// Of a fixed length, so that a plan file whose name is as long as the system allows has room for it.
+constexpr char kTemporaryName[] = ".korvex-plan.XXXXXX";
 
 // The temporary file while it is being written, so that a run ended meanwhile removes it.
 std::string temporary_name;
@@ -37,23 +44,74 @@ std::FILE* standard_stream_onto(const struct stat& file) {
   return nullptr;
 }
 
-// The name may be that of a device, which must stay, or of a link, whose target is emptied.
-void discard(const std::string& file_name) {
-  std::error_code ignored;
-  if (!std::filesystem::is_regular_file(file_name, ignored)) return;
-  std::filesystem::resize_file(file_name, 0, ignored);
-  if (!std::filesystem::is_symlink(file_name, ignored)) std::filesystem::remove(file_name, ignored);
-}
-
-// For a device or a pipe, which cannot be replaced, and a file in a folder that admits no other.
+// For a device or a pipe, which cannot be replaced and holds nothing that a failed write could lose.
 int write_in_place(const std::string& file_name, std::string_view text) {
   std::FILE* const file = std::fopen(file_name.c_str(), "w");
   if (file == nullptr) return last_error();
   const int write_error = put_whole(text, file) ? 0 : last_error();
   const int close_error = std::fclose(file) == 0 ? 0 : last_error();
-  const int error = write_error != 0 ? write_error : close_error;
-  if (error != 0) discard(file_name);
+  return write_error != 0 ? write_error : close_error;
+}
+
+bool put_whole_at_start(int descriptor, std::string_view text) {
+  for (size_t done = 0; done < text.size();) {
+    const ssize_t written = pwrite(descriptor, text.data() + done, text.size() - done, static_cast<off_t>(done));
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) {
+      if (written == 0) errno = EIO;
+      return false;
+    }
+    done += static_cast<size_t>(written);
+  }
+  return true;
+}
+
+// The first `size` bytes that the file holds, or none when they cannot be read.
+std::optional<std::string> leading_bytes(int descriptor, size_t size) {
+  std::string bytes(size, '\0');
+  for (size_t done = 0; done < size;) {
+    const ssize_t got = pread(descriptor, bytes.data() + done, size - done, static_cast<off_t>(done));
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) return std::nullopt;
+    done += static_cast<size_t>(got);
+  }
+  return bytes;
+}
+
+// Whether `ulimit -f` forbids a file of this size, which a write would find only half-way.
+bool exceeds_size_limit(size_t size) {
+  struct rlimit limit = {};
+  return getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY && size > limit.rlim_cur;
+}
+
+// Writes over the old text only once the room for the new one is reserved, and cuts the file to the
+// new length last. Should a write fail all the same, the bytes it overwrote are put back: they lie
+// in room that the file already had.
+int overwrite(int descriptor, std::string_view text) {
+  struct stat file = {};
+  if (fstat(descriptor, &file) != 0) return last_error();
+  if (exceeds_size_limit(text.size())) return EFBIG;
+  const off_t old_size = file.st_size;
+  const std::optional<std::string> overwritten =
+      leading_bytes(descriptor, std::min(text.size(), static_cast<size_t>(old_size)));
+  int error = text.empty() ? 0 : posix_fallocate(descriptor, 0, static_cast<off_t>(text.size()));
+  if (error == 0 && !put_whole_at_start(descriptor, text)) error = last_error();
+  if (error == 0 && ftruncate(descriptor, static_cast<off_t>(text.size())) != 0) error = last_error();
+  if (error != 0) {
+    if (overwritten) put_whole_at_start(descriptor, *overwritten);
+    [[maybe_unused]] const int cut = ftruncate(descriptor, old_size);
+  }
   return error;
+}
+
+// For a regular file in a folder that admits no new file beside it, so that it cannot be replaced.
+int overwrite_in_place(const std::string& file_name, std::string_view text) {
+  int descriptor = open(file_name.c_str(), O_RDWR | O_CLOEXEC);
+  if (descriptor < 0 && errno == EACCES) descriptor = open(file_name.c_str(), O_WRONLY | O_CLOEXEC);
+  if (descriptor < 0) return last_error();
+  const int error = overwrite(descriptor, text);
+  const int close_error = close(descriptor) == 0 ? 0 : last_error();
+  return error != 0 ? error : close_error;
 }
 
 // Where `path` leads through its symbolic links; that file need not exist yet.
@@ -65,6 +123,12 @@ std::filesystem::path link_target(std::filesystem::path path) {
     path = path.parent_path() / target;  // an absolute target replaces the whole path
   }
   return path;
+}
+
+// Where a file of this name would be made: beside the last link that leads to it.
+std::filesystem::path folder_of_new_file(const std::string& file_name) {
+  const std::filesystem::path folder = link_target(file_name).parent_path();
+  return folder.empty() ? "." : folder;
 }
 
 // What `fopen` would give a new file.
@@ -90,7 +154,7 @@ int write_and_close(int descriptor, std::string_view text, mode_t mode) {
 // Writes a file beside `target` and renames it to that. Gives the reason of a failure, and in
 // `created` whether the file beside it could be made at all.
 int replace(const std::filesystem::path& target, std::string_view text, mode_t mode, bool& created) {
-  temporary_name = (target.parent_path() / ("." + target.filename().string() + ".XXXXXX")).string();
+  temporary_name = (target.parent_path() / kTemporaryName).string();
   const int descriptor = mkstemp(temporary_name.data());
   created = descriptor >= 0;
   if (!created) return last_error();
@@ -122,17 +186,34 @@ bool put_whole(std::string_view text, std::FILE* stream) {
   return std::fwrite(text.data(), 1, text.size(), stream) == text.size() && std::fflush(stream) == 0;
 }
 
+int plan_file_fault(const std::string& file_name) {
+  struct stat file = {};
+  if (stat(file_name.c_str(), &file) != 0) {
+    if (errno != ENOENT) return last_error();
+    return access(folder_of_new_file(file_name).c_str(), W_OK | X_OK) == 0 ? 0 : last_error();
+  }
+  if (S_ISDIR(file.st_mode)) return EISDIR;
+  if (S_ISREG(file.st_mode) && standard_stream_onto(file) == nullptr && access(file_name.c_str(), W_OK) != 0) {
+    return last_error();
+  }
+  return 0;
+}
+
+void refuse_unwritable_plan_file(const std::string& plan_file) {
+  if (const int fault = plan_file_fault(plan_file)) fail(kStoringFailure, plan_file.c_str(), std::strerror(fault));
+}
+
 int store_text(const std::string& file_name, std::string_view text) {
+  if (const int fault = plan_file_fault(file_name)) return fault;
   struct stat file = {};
   const bool exists = stat(file_name.c_str(), &file) == 0;
   if (exists) {
     if (std::FILE* const stream = standard_stream_onto(file)) return put_whole(text, stream) ? 0 : last_error();
     if (!S_ISREG(file.st_mode)) return write_in_place(file_name, text);
-    if (access(file_name.c_str(), W_OK) != 0) return last_error();
   }
   bool created = false;
   const int error = replace(link_target(file_name), text, exists ? file.st_mode & 07777 : new_file_mode(), created);
-  if (!created && exists) return write_in_place(file_name, text);
+  if (!created && exists) return overwrite_in_place(file_name, text);
   return error;
 }
 

@@ -153,8 +153,7 @@ void store_plan_text(const std::string& file_name, std::string_view text, Channe
   refuse_plan_file_over_task(file_name);  // a name that the writer chose, which `main` could not see
   const int error = store_text(file_name, text);
   if (error == 0) return;
-  std::fprintf(stream_of(naming_channel), "\n\n\nError opening output file: %s: %s\n\n", file_name.c_str(),
-               std::strerror(error));
+  std::fprintf(stream_of(naming_channel), kStoringFailure, file_name.c_str(), std::strerror(error));
   end_run(ExitStatus::Error);
 }
 

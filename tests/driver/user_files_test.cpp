@@ -1,6 +1,11 @@
 // The files that the user names are kept: the task is never overwritten, an old plan outlives a
 // failed write, and a plan sent to standard output arrives whole.
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
+
+#include <set>
 
 #include "harness/run_korvex.h"
 
@@ -31,6 +36,73 @@ Words arguments_for(const Road& road, std::string_view out) {
   arguments.insert(arguments.end(), road.options.begin(), road.options.end());
   return arguments;
 }
+
+// Runs the road under `ulimit -f BLOCKS`, as on a disk with that much room. The messages come
+// through a pipe to a process that the limit does not bind, followed by "status N".
+Outcome run_with_file_limit(const Workspace& workspace, const Road& road, const std::string& out, const char* blocks) {
+  std::string command = std::string("{ (ulimit -f ") + blocks + "; exec " + KORVEX_PROGRAM;
+  for (const std::string& word : arguments_for(road, out)) command += " " + word;
+  command += ") 2>&1; echo status $?; } | cat";
+  Outcome outcome = workspace.execute("/bin/sh", {"-c", command});
+  const size_t mark = outcome.out.rfind("\nstatus ");
+  outcome.status = mark == std::string::npos ? -1 : std::stoi(outcome.out.substr(mark + 8));
+  outcome.plan = workspace.read(out);
+  if (outcome.plan) outcome.verdict = workspace.judge(out);
+  return outcome;
+}
+
+bool set_immutable(const std::filesystem::path& folder, bool immutable) {
+  const int descriptor = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (descriptor < 0) return false;
+  int flags = 0;
+  bool done = ioctl(descriptor, FS_IOC_GETFLAGS, &flags) == 0;
+  flags = immutable ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+  done = done && ioctl(descriptor, FS_IOC_SETFLAGS, &flags) == 0;
+  close(descriptor);
+  return done;
+}
+
+// A folder in which no new file can be made, while the files in it can be written: one without the
+// right to write to it, or, for root, who passes over that right, an immutable one.
+struct SealedFolder {
+  std::filesystem::path folder;
+  bool sealed = false;
+
+  explicit SealedFolder(std::filesystem::path path) : folder(std::move(path)) {
+    std::filesystem::permissions(folder, std::filesystem::perms(0555));
+    if (geteuid() == 0) set_immutable(folder, true);
+    const std::filesystem::path probe = folder / "probe";
+    const int descriptor = open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    sealed = descriptor < 0;
+    if (!sealed) {
+      close(descriptor);
+      unlink(probe.c_str());
+    }
+  }
+  ~SealedFolder() {
+    set_immutable(folder, false);
+    std::filesystem::permissions(folder, std::filesystem::perms(0755));
+  }
+  SealedFolder(const SealedFolder&) = delete;
+  SealedFolder& operator=(const SealedFolder&) = delete;
+};
+
+// The names in a folder, but for the program's messages, which the harness writes there.
+std::set<std::string> entries(const std::filesystem::path& folder) {
+  std::set<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) names.insert(entry.path().filename());
+  names.erase("stdout.txt");
+  names.erase("stderr.txt");
+  return names;
+}
+
+// Where the link points, or nothing when the file is none.
+std::filesystem::path link_of(const std::filesystem::path& file) {
+  std::error_code not_a_link;
+  return std::filesystem::read_symlink(file, not_a_link);
+}
+
+const std::string kLongestName(255, 'p');  // as long as a name may be on most file systems
 
 TEST(UserFiles, ThePlanNeverTakesThePlaceOfTheTask) {
   const struct {
@@ -107,6 +179,151 @@ TEST(UserFiles, AFailedWriteKeepsTheOldPlan) {
     EXPECT_EQ(workspace.read("keep.plan"), "KEEP\n");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(workspace.path()), {}), 5) << "a file left behind";
   }
+}
+
+// As on a full disk, over an old plan that is replaced, one under a name that leaves no room for a
+// longer one beside it, and one in a folder that admits no new file, so that it can only be written over.
+TEST(UserFiles, AFailedWriteKeepsTheOldPlanWhereverItLies) {
+  const struct {
+    const char* name;
+    const char* folder;  // made, and sealed, unless empty
+    std::string file;
+    const char* out;  // or `file`
+  } cases[] = {
+      {"a name of 248 characters", "", std::string(248, 'q'), nullptr},
+      {"a name of 255 characters", "", kLongestName, nullptr},
+      {"a folder that admits no new file", "ro", "ro/plan.txt", nullptr},
+      {"a link into a folder that admits no new file", "ro", "ro/plan.txt", "link.txt"},
+      {"a long name in a folder that admits no new file", "ro", "ro/" + kLongestName, nullptr},
+  };
+  for (const Road& road : roads()) {
+    for (const auto& [name, folder, file, out] : cases) {
+      SCOPED_TRACE(std::string(road.name) + ", " + name);
+      const Workspace workspace(road.task);
+      if (*folder != '\0') std::filesystem::create_directory(workspace.path(folder));
+      workspace.write(file, "KEEP\n");
+      const std::string plan_file = out != nullptr ? out : file;
+      if (out != nullptr) std::filesystem::create_symlink(file, workspace.path(out));
+      std::optional<SealedFolder> sealed;
+      if (*folder != '\0' && !sealed.emplace(workspace.path(folder)).sealed) GTEST_SKIP() << "no folder to seal";
+      const std::set<std::string> before = entries(workspace.path(folder));
+
+      const Outcome outcome = run_with_file_limit(workspace, road, plan_file, "0");
+      EXPECT_EQ(outcome.status, 1) << outcome.out;
+      EXPECT_THAT(outcome.out, HasSubstr("Error opening output file: " + plan_file + ": File too large"));
+      EXPECT_THAT(outcome.out, ::testing::Not(HasSubstr("Solution found.")));
+      EXPECT_EQ(workspace.read(file), "KEEP\n");
+      EXPECT_EQ(entries(workspace.path(folder)), before) << "a file left behind, or one gone";
+    }
+  }
+}
+
+// The new plan replaces a longer old one, or is written over it where no file can be made beside
+// it, and is cut to its own length; the old file's mode stays.
+TEST(UserFiles, APlanIsWrittenWhateverTheRoomBesideTheFile) {
+  const std::string old_plan(3000, '~');
+  const struct {
+    const char* name;
+    const char* folder;  // made, and sealed, unless empty
+    std::string file;
+    bool old;
+    const char* blocks;  // of the limit on the size of a file
+  } cases[] = {
+      {"a new file of 255 characters", "", kLongestName, false, "unlimited"},
+      {"an old file of 255 characters", "", kLongestName, true, "unlimited"},
+      {"a folder that admits no new file", "ro", "ro/plan.txt", true, "unlimited"},
+      {"an old plan larger than a file may grow", "ro", "ro/plan.txt", true, "1"},
+  };
+  for (const Road& road : roads()) {
+    for (const auto& [name, folder, file, old, blocks] : cases) {
+      SCOPED_TRACE(std::string(road.name) + ", " + name);
+      const Workspace workspace(road.task);
+      if (*folder != '\0') std::filesystem::create_directory(workspace.path(folder));
+      if (old) {
+        workspace.write(file, old_plan);
+        std::filesystem::permissions(workspace.path(file), std::filesystem::perms(0640));
+      }
+      std::optional<SealedFolder> sealed;
+      if (*folder != '\0' && !sealed.emplace(workspace.path(folder)).sealed) GTEST_SKIP() << "no folder to seal";
+      std::set<std::string> expected = entries(workspace.path(folder));
+      expected.insert(std::filesystem::path(file).filename());
+
+      const Outcome outcome = run_with_file_limit(workspace, road, file, blocks);
+      EXPECT_TRUE(IsSolved(outcome));
+      EXPECT_THAT(outcome.plan.value_or(""), ::testing::Not(HasSubstr("~")));
+      EXPECT_EQ(entries(workspace.path(folder)), expected);
+      if (old) {
+        EXPECT_EQ(std::filesystem::status(workspace.path(file)).permissions(), std::filesystem::perms(0640));
+      }
+    }
+  }
+}
+
+// A plan file that can never be written is refused before the search, as the task's reason to end
+// without a plan shows, and stays as it was.
+TEST(UserFiles, APlanFileThatCannotBeWrittenIsRefusedBeforeTheSearch) {
+  const Task unreachable = {
+      replaced(kKettle.domain, "(:predicates (filled) (boiled))", "(:predicates (filled) (boiled) (cold))"),
+      replaced(kKettle.problem, "(boiled)", "(and (boiled) (cold))")};
+  const struct {
+    const char* out;
+    const char* reason;
+  } cases[] = {
+      {"folder", "Is a directory"},
+      {"loop", "Too many levels of symbolic links"},
+      {"there", "Too many levels of symbolic links"},
+      {"old.plan/plan.txt", "Not a directory"},
+      {"missing/plan.txt", "No such file or directory"},
+      {"sealed/plan.txt", ""},  // the reason depends on how the folder is sealed
+  };
+  std::vector<Road> tasks = roads();
+  tasks.push_back({"an unreachable goal", unreachable, {}});
+  for (const Road& road : tasks) {
+    for (const auto& [out, reason] : cases) {
+      SCOPED_TRACE(std::string(road.name) + " -out " + out);
+      const Workspace workspace(road.task);
+      std::filesystem::create_directory(workspace.path("folder"));
+      std::filesystem::create_symlink("loop", workspace.path("loop"));
+      std::filesystem::create_symlink("back", workspace.path("there"));
+      std::filesystem::create_symlink("there", workspace.path("back"));
+      workspace.write("old.plan", "OLD\n");
+      std::filesystem::create_directory(workspace.path("sealed"));
+      const SealedFolder sealed(workspace.path("sealed"));
+      if (!sealed.sealed) GTEST_SKIP() << "no folder to seal";
+      const std::set<std::string> before = entries(workspace.path());
+
+      const Outcome outcome = workspace.run(arguments_for(road, out));
+      EXPECT_TRUE(EndsWithoutPlan(outcome, 1, std::string("Error opening output file: ") + out + ": " + reason));
+      EXPECT_THAT(outcome.out + outcome.err, ::testing::Not(HasSubstr("Solution found.")));
+      EXPECT_EQ(entries(workspace.path()), before);
+      EXPECT_EQ(link_of(workspace.path("loop")), "loop");
+      EXPECT_EQ(link_of(workspace.path("there")), "back");
+      EXPECT_EQ(workspace.read("old.plan"), "OLD\n");
+      EXPECT_TRUE(entries(workspace.path("sealed")).empty());
+    }
+  }
+}
+
+// The action graph's writer names its file after the problem's when -out is not given.
+TEST(UserFiles, APlanFileNamedByTheWriterIsNotALinkLoopReplaced) {
+  const Workspace workspace(stored_task("tidal_timeline"));
+  std::filesystem::create_symlink("problem.pddl.soln", workspace.path("problem.pddl.soln"));
+  const Outcome outcome = workspace.run({"-o", "domain.pddl", "-f", "problem.pddl", "-local"});
+  EXPECT_TRUE(EndsWithoutPlan(outcome, 1, "Error opening output file: problem.pddl.soln: Too many levels"));
+  EXPECT_THAT(outcome.out + outcome.err, ::testing::Not(HasSubstr("Solution found.")));
+  EXPECT_EQ(link_of(workspace.path("problem.pddl.soln")), "problem.pddl.soln");
+}
+
+// A new file takes the old one's place: a second name of the old file keeps the old plan.
+TEST(UserFiles, ReplacingThePlanFileBreaksItsHardLinksAndKeepsItsMode) {
+  const Workspace workspace(kKettle);
+  workspace.write("plan.txt", "OLD\n");
+  std::filesystem::permissions(workspace.path("plan.txt"), std::filesystem::perms(0604));
+  std::filesystem::create_hard_link(workspace.path("plan.txt"), workspace.path("other.txt"));
+  const Outcome outcome = workspace.solve();
+  EXPECT_TRUE(IsSolved(outcome));
+  EXPECT_EQ(workspace.read("other.txt"), "OLD\n");
+  EXPECT_EQ(std::filesystem::status(workspace.path("plan.txt")).permissions(), std::filesystem::perms(0604));
 }
 
 // An old plan is replaced where the link leads, and the link stays.
