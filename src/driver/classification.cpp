@@ -84,7 +84,6 @@ bool get_requirements(const std::string& domain_path) {
     Brel.adl |= holds(":ADL");
     Brel.derived_predicates |= holds(":DERIVED-PREDICATES");
     Brel.fluents |= holds(":FLUENTS");
-    Brel.timed_initial_literals |= holds(":TIMED-INITIAL-LITERALS");
     Brel.durative_actions |= holds(":DURATIVE-ACTIONS");
   }
   std::fclose(file);
