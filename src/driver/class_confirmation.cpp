@@ -49,10 +49,11 @@ bool has_structure_of(DomainClass domain_class, const ParsedTask& task) {
 
 }  // namespace
 
-void confirm_domain_class() {
+void confirm_domain_class(ClassEvidence evidence) {
   const bool fits_road = !takes_first_road(Brel.domain_class) || is_within_first_road(gparsed);
   const bool confirmed = fits_road && has_structure_of(Brel.domain_class, gparsed);
-  if (traces_at(1)) {
+  // A class that the domain alone confirms is judged again with the problem, and reported then.
+  if (traces_at(1) && !(confirmed && evidence == ClassEvidence::Domain)) {
     std::printf("\nThe task %s class %d.\n", confirmed ? "is of" : "only resembles",
                 static_cast<int>(Brel.domain_class));
   }

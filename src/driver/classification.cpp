@@ -39,13 +39,13 @@ void classify_by_signature(const std::string& domain_path) {
 
 // The domain is judged first, because the problem of a chance match may need the other dialect.
 void confirm_first_road_class(const std::string& problem_path) {
-  confirm_domain_class();
+  confirm_domain_class(ClassEvidence::Domain);
   if (!takes_first_road(Brel.domain_class)) return;
   if (gcmd_line.display_info > 0) std::puts("\nParsing problem file");
   std::fflush(stdout);
   load_fct_file(problem_path, Dialect::First);
   if (gcmd_line.display_info > 0) std::puts("\n");
-  confirm_domain_class();
+  confirm_domain_class(ClassEvidence::Task);
 }
 
 }  // namespace
@@ -84,7 +84,6 @@ bool get_requirements(const std::string& domain_path) {
     Brel.adl |= holds(":ADL");
     Brel.derived_predicates |= holds(":DERIVED-PREDICATES");
     Brel.fluents |= holds(":FLUENTS");
-    Brel.timed_initial_literals |= holds(":TIMED-INITIAL-LITERALS");
     Brel.durative_actions |= holds(":DURATIVE-ACTIONS");
   }
   std::fclose(file);

@@ -221,13 +221,17 @@ void vask_usage() {
   std::printf("\n%s settings:\n", "Korvex-5");
   std::puts("-o <string>              specifies the file of the operators");
   std::puts("-f <string>              specifies the file of (init/goal) facts");
-  std::puts("-out <string>            specifies the file name for computed plans, standard output if not specified");
+  std::puts("-p <string>              is put in front of the names of the domain, the problem and the input plan");
+  std::puts("-out <string>            specifies the file name for computed plans; without it standard output, or");
+  std::puts("                         for a few recognised domains PROBLEM.soln in the working directory");
   std::puts("-cputime <number>        specifies the maximum CPU-time (in seconds)");
   std::puts("-seed <number>           makes a run of the numeric road repeatable");
   std::puts("-validate                hands a plan of the action graph to $KORVEX_VALIDATOR_PATH");
   std::puts("-info_search 1           shows the domain's class, and why the plan check rejects a plan");
+  std::puts("-local                   uses local search on action graphs, in the domains for which it exists");
   std::puts("--help                   shows this");
-  std::puts("\nThe other options, the messages and the exit statuses: see man korvex.\n");
+  std::puts("\nThe other options, the messages and the exit statuses: see man korvex, which is docs/korvex.1 in");
+  std::puts("the source tree.\n");
 }
 
 }  // namespace korvex

@@ -36,7 +36,7 @@ void parse_files(const std::string& domain_path, const std::string& problem_path
   if (dis_gcmd_line.display_info > 0) std::printf("\n");
   keep_stated_task();
   blame_missing_plan_on_rounded_number();
-  confirm_domain_class();
+  confirm_domain_class(ClassEvidence::Task);
 }
 
 void prepare_parse_trees() {

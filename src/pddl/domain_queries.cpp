@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "support/brel.h"
-
 namespace korvex {
 namespace {
 
@@ -67,6 +65,6 @@ bool is_static(const ParsedTask& task, NamePattern predicate) {
 
 bool has_plain_goal(const ParsedTask& task) { return is_conjunction_of_atoms(task.gorig_goal_facts); }
 
-bool has_timed_literals(const ParsedTask& task) { return Brel.timed_initial_literals || !task.gtils.empty(); }
+bool has_timed_literals(const ParsedTask& task) { return !task.gtils.empty(); }
 
 }  // namespace korvex

@@ -35,6 +35,7 @@ bool is_static(const ParsedTask& task, NamePattern predicate);
 // Whether the goal is a conjunction of atoms.
 bool has_plain_goal(const ParsedTask& task);
 
+// Whether the problem states a timed literal; the requirement alone does not count.
 bool has_timed_literals(const ParsedTask& task);
 
 }  // namespace korvex

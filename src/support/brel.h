@@ -36,7 +36,7 @@ struct RunRecord {
   bool negative_preconditions = false;
   bool fluents = false;
   bool durative_actions = false;
-  bool timed_initial_literals = false;
+  bool timed_initial_literals = false;  // the problem states one; declaring the requirement alone costs nothing
   bool derived_predicates = false;
   bool preferences = false;
   bool constraints = false;

@@ -1,5 +1,9 @@
 #include "driver/command_line.h"
 
+#include <fstream>
+#include <string>
+#include <vector>
+
 #include "harness/run_korvex.h"
 #include "support/brel.h"
 #include "support/options.h"
@@ -45,6 +49,37 @@ TEST(CommandLine, ValuesAreReadAsFarAsTheyAreNumbers) {
   EXPECT_TRUE(Brel.temporal);
   EXPECT_EQ(Brel.max_cputime, -3);
   EXPECT_EQ(gcmd_line.max_plan_length, 2147483647);
+}
+
+// The options that the manual page describes: the first words of each tagged paragraph under
+// OPTIONS, such as "-info_search 1" for ".B \-info_search 1" and "-o" for ".BI \-o " file"".
+std::vector<std::string> options_of_the_manual_page() {
+  std::ifstream page(KORVEX_MANUAL_PAGE);
+  std::vector<std::string> options;
+  bool in_options = false;
+  bool tagged = false;
+  for (std::string line; std::getline(page, line);) {
+    if (line.starts_with(".SH")) in_options = line == ".SH OPTIONS";
+    if (in_options && tagged && (line.starts_with(".B ") || line.starts_with(".BI "))) {
+      std::string option = line.substr(line.find(' ') + 1);
+      option = option.substr(0, option.find(" \""));
+      for (size_t at; (at = option.find("\\-")) != std::string::npos;) option.erase(at, 1);
+      options.push_back(option);
+    }
+    tagged = line == ".TP";
+  }
+  return options;
+}
+
+// The manual page says that --help lists its options, and points to itself by its name in the sources.
+TEST(CommandLine, HelpListsEveryOptionOfTheManualPage) {
+  const std::vector<std::string> options = options_of_the_manual_page();
+  ASSERT_GE(options.size(), 10U);
+  const Outcome outcome = Workspace().run({"--help"});
+  EXPECT_EQ(outcome.status, 0);
+  for (const std::string& option : options) EXPECT_THAT(outcome.out, HasSubstr("\n" + option + " ")) << option;
+  EXPECT_THAT(outcome.out, HasSubstr(".soln"));
+  EXPECT_THAT(outcome.out, HasSubstr("docs/korvex.1"));
 }
 
 }  // namespace

@@ -32,7 +32,7 @@ constexpr Requirement kRequirements[] = {
     {":ADL", &RunRecord::negative_preconditions, true},
     {":DURATIVE-ACTIONS", &RunRecord::durative_actions},
     {":DERIVED-PREDICATES", &RunRecord::derived_predicates},
-    {":TIMED-INITIAL-LITERALS", &RunRecord::timed_initial_literals},
+    {":TIMED-INITIAL-LITERALS"},  // the problem's literals, not the word, choose the timed search
     {":PREFERENCES", &RunRecord::preferences},
     {":CONSTRAINTS", &RunRecord::constraints},
 };

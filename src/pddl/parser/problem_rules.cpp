@@ -29,7 +29,7 @@ void read_timed_literal(Reader& reader) {
                                  .kind = OperatorKind::TimedLiteral,
                                  .effects = formula_node(Connective::And, std::move(literal)),
                                  .stated_in = FileKind::Problem});
-  Brel.timed_initial_literals = true;  // whether or not the domain declares the requirement
+  Brel.timed_initial_literals = true;  // here alone, whether or not the domain declares the requirement
 }
 
 PlNode read_initial_element(Reader& reader) {
