@@ -201,6 +201,18 @@ const Task kStartFactUsedBeforeAndAfterItsLiteral = {R"(
                                                           (:init (g) (at 0.5 (not (g))) (at 0.6 (r)))
                                                           (:goal (and (seen) (done)))))"};
 
+// Literals take away the start's g of two items out of three; the third keeps it.
+const Task kStartFactsOfTwoItemsTakenAway = {R"(
+  (define (domain items) (:requirements :strips :typing :durative-actions :timed-initial-literals) (:types item)
+   (:predicates (g ?i - item) (r) (done ?i - item))
+   (:durative-action make :parameters (?i - item) :duration (= ?duration 1) :condition () :effect (at end (g ?i)))
+   (:durative-action use :parameters (?i - item) :duration (= ?duration 1)
+    :condition (and (at start (g ?i)) (at start (r))) :effect (at end (done ?i)))))",
+                                             R"((define (problem items1) (:domain items) (:objects a b c - item)
+                                                  (:init (g a) (g b) (g c) (at 0.5 (not (g a))) (at 0.5 (not (g b)))
+                                                   (at 0.6 (r)))
+                                                  (:goal (and (done a) (done b) (done c)))))"};
+
 INSTANTIATE_TEST_SUITE_P(
     StartFactTakenAwayAtOtherTimes, SolvableTask,
     ::testing::Values(
@@ -220,7 +232,7 @@ INSTANTIATE_TEST_SUITE_P(
         Solvable{"AfterTheAdderEnds", taken_and_given_at(kStartFactTakenAwayBeforeItsUse, "1.5", "1.6")},
         Solvable{"WhileAnotherStepPrepares", kStartFactTakenAwayWhilePrepared},
         Solvable{"WhileAnotherStepPreparesThroughout", used_throughout(kStartFactTakenAwayWhilePrepared)},
-        Solvable{"TwoFacts", kTwoStartFactsTakenAway},
+        Solvable{"TwoFacts", kTwoStartFactsTakenAway}, Solvable{"TwoItemsOutOfThree", kStartFactsOfTwoItemsTakenAway},
         Solvable{"UsedBeforeAndAfter", kStartFactUsedBeforeAndAfterItsLiteral}),
     row_name);
 
