@@ -22,17 +22,20 @@ namespace {
 
 // A record's condition holds while one of its achievers is applicable. A step can falsify it only
 // by deleting a fact that an achiever needs, and make it true only by adding one, unless the
-// achievers read fluents or derived facts.
+// achievers read fluents or derived facts. A step changes what an achiever reads of a fluent only by
+// updating one of the real fluents that the bound sums.
 struct Invariants {
   std::vector<const dis_ConConn*> records;
-  std::vector<bool> kept;                    // by place in the constraint table
-  std::vector<std::vector<int>> watchers;    // by fact: the records with an achiever that needs it
-  std::vector<std::vector<int>> awaiters;    // by fact: the same, of the `at-most-once` records only
-  std::vector<int> unwatched;                // records that any step may falsify or make true
-  std::vector<int> due;                      // the records to judge after one step
-  std::vector<std::span<const int>> barred;  // the achievers of conditions that no state may meet
-  BitRow facts;                              // clear between calls
-  BitRow source_facts;                       // clear between calls
+  std::vector<bool> kept;                        // by place in the constraint table
+  std::vector<std::vector<int>> watchers;        // by fact: the records with an achiever that needs it
+  std::vector<std::vector<int>> awaiters;        // by fact: the same, of the `at-most-once` records only
+  std::vector<std::vector<int>> fluent_readers;  // by real fluent: the records with an achiever that bounds it
+  std::vector<int> unwatched;                    // records that any step may falsify or make true
+  std::vector<int> changed_by_any_step;          // of those, the ones whose achievers read derived facts
+  std::vector<int> due;                          // the records to judge after one step
+  std::vector<std::span<const int>> barred;      // the achievers of conditions that no state may meet
+  BitRow facts;                                  // clear between calls
+  BitRow source_facts;                           // clear between calls
 };
 
 Invariants invariants;
@@ -64,21 +67,40 @@ class FactBits {
   bool set_ = false;
 };
 
-bool can_only_change_by_facts(const dis_ConConn& record) {
-  return std::ranges::all_of(record.achievers, [](int effect) {
-    const dis_EfConn& achiever = dis_gef_conn[effect];
-    return achiever.f_PC.empty() &&
-           std::ranges::none_of(achiever.PC, [](int fact) { return dis_gft_conn[fact].derived; });
+bool reads_derived_facts(const dis_ConConn& record) {
+  return std::ranges::any_of(record.achievers, [](int effect) {
+    return std::ranges::any_of(dis_gef_conn[effect].PC, [](int fact) { return dis_gft_conn[fact].derived; });
   });
+}
+
+bool reads_fluents(const dis_ConConn& record) {
+  return std::ranges::any_of(record.achievers, [](int effect) { return !dis_gef_conn[effect].f_PC.empty(); });
+}
+
+// An artificial fluent has no value of its own: the real ones that it sums are what steps update.
+void note_fluent_readers(const dis_ConConn& record, int number) {
+  for (const int effect : record.achievers) {
+    for (const NumericCondition& bound : dis_gef_conn[effect].f_PC) {
+      const dis_FlConn& fluent = dis_gfl_conn[bound.fl];
+      if (!fluent.artificial) push_unique(invariants.fluent_readers[bound.fl], number);
+      for (const LinearTerm& part : fluent.lnf) push_unique(invariants.fluent_readers[part.fl], number);
+    }
+  }
 }
 
 void watch(const dis_ConConn& record) {
   const int number = size_of(invariants.records);
   invariants.records.push_back(&record);
   invariants.kept[&record - dis_gcon_conn.data()] = true;
-  if (!can_only_change_by_facts(record)) {
+  if (reads_derived_facts(record)) {
     invariants.unwatched.push_back(number);
+    invariants.changed_by_any_step.push_back(number);
     return;
+  }
+  // The search judges such a record after every step; the schedulers order only its changers.
+  if (reads_fluents(record)) {
+    invariants.unwatched.push_back(number);
+    note_fluent_readers(record, number);
   }
   for (const int effect : record.achievers) {
     for (const int fact : dis_gef_conn[effect].PC) {
@@ -147,6 +169,7 @@ void install_state_invariants() {
   invariants.kept.resize(dis_gcon_conn.size());
   invariants.watchers.resize(dis_gft_conn.size());
   invariants.awaiters.resize(dis_gft_conn.size());
+  invariants.fluent_readers.resize(dis_gnum_real_fl_conn);
   invariants.facts = make_bit_row(size_of(dis_gft_conn));
   invariants.source_facts = make_bit_row(size_of(dis_gft_conn));
   const BitRow start = facts_of(dis_ginitial_state);
@@ -173,10 +196,13 @@ int count_kept_invariants() { return size_of(invariants.records); }
 void append_invariants_changed_by(int op, std::vector<int>& records) {
   if (invariants.records.empty()) return;
   const size_t first = records.size();
-  append(records, invariants.unwatched);
+  append(records, invariants.changed_by_any_step);
   for (const int effect : dis_gop_conn[op].E) {
-    for (const int fact : dis_gef_conn[effect].A) append(records, invariants.watchers[fact]);
-    for (const int fact : dis_gef_conn[effect].D) append(records, invariants.watchers[fact]);
+    const dis_EfConn& changes = dis_gef_conn[effect];
+    for (const int fact : changes.A) append(records, invariants.watchers[fact]);
+    for (const int fact : changes.D) append(records, invariants.watchers[fact]);
+    for (const NumericUpdate& update : changes.IN) append(records, invariants.fluent_readers[update.fl]);
+    for (const NumericUpdate& update : changes.AS) append(records, invariants.fluent_readers[update.fl]);
   }
   const auto changed = records.begin() + static_cast<std::ptrdiff_t>(first);
   std::sort(changed, records.end());

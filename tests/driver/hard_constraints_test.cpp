@@ -1,6 +1,8 @@
 // Small tasks whose hard constraints the general road has to plan for, not only check: each has a
 // plan, and a road that only judges the constraints at the end loses it. Every plan is judged by the
 // independent checker, constraints and all.
+#include <string_view>
+
 #include "harness/run_korvex.h"
 
 namespace korvex::testing {
@@ -87,8 +89,59 @@ const Task kReactor = {R"(
    (:constraints (always (<= (temp) 100)))))",
                        "(define (problem reactor-1) (:domain reactor) (:init (= (temp) 20)) (:goal (made two)))"};
 
-INSTANTIATE_TEST_SUITE_P(Numeric, HardConstraint, ::testing::Values(Constrained{"AlwaysBelowABound", kReactor}),
-                         row_name);
+// FIX needs the lamp lit throughout, so it runs inside LIGHT; only LIGHT changes the fuel that the
+// invariant reads, so nothing holds FIX apart from it.
+const Task kLamp = {R"(
+  (define (domain lamp) (:requirements :strips :durative-actions :fluents :constraints)
+   (:predicates (lit) (fixed)) (:functions (fuel) (oil))
+   (:durative-action light :parameters () :duration (= ?duration 5) :condition (at start (>= (fuel) 1))
+    :effect (and (at start (lit)) (at start (decrease (fuel) 1)) (at end (not (lit)))))
+   (:durative-action fix :parameters () :duration (= ?duration 2)
+    :condition (over all (lit)) :effect (at end (fixed)))))",
+                    R"(
+  (define (problem lamp-1) (:domain lamp) (:init (= (fuel) 3) (= (oil) 1)) (:goal (fixed))
+   (:constraints (always (>= (fuel) 0)))))"};
+
+Task with_constraints(const Task& task, std::string_view constraints) {
+  return with_problem(task, "(always (>= (fuel) 0))", constraints);
+}
+
+// Each burn borrows two of the three units of fuel: two side by side would leave less than none.
+// CHECK needs the job hot throughout, so it runs inside its burn.
+const Task kBurns = {R"(
+  (define (domain burns) (:requirements :typing :durative-actions :fluents :constraints) (:types job)
+   (:predicates (hot ?j - job) (checked ?j - job)) (:functions (fuel))
+   (:durative-action burn :parameters (?j - job) :duration (= ?duration 3) :condition (at start (>= (fuel) 0))
+    :effect (and (at start (decrease (fuel) 2)) (at start (hot ?j)) (at end (not (hot ?j))) (at end (increase (fuel) 2))))
+   (:durative-action check :parameters (?j - job) :duration (= ?duration 2)
+    :condition (over all (hot ?j)) :effect (at end (checked ?j)))))",
+                     R"(
+  (define (problem burns-1) (:domain burns) (:objects a b - job) (:init (= (fuel) 3))
+   (:goal (and (checked a) (checked b))) (:constraints (always (>= (fuel) 0)))))"};
+
+INSTANTIATE_TEST_SUITE_P(
+    Numeric, HardConstraint,
+    ::testing::Values(
+        Constrained{"AlwaysBelowABound", kReactor}, Constrained{"AlwaysAboveAndAStepInside", kLamp},
+        Constrained{"AlwaysAboveAndAStepInsideChangedAtEnd",
+                    with_domain(kLamp, "(at start (decrease (fuel) 1))", "(at end (decrease (fuel) 1))")},
+        Constrained{"AlwaysBelowAndAStepInside", with_constraints(with_domain(kLamp, "(at start (decrease (fuel) 1))",
+                                                                              "(at start (increase (fuel) 1))"),
+                                                                  "(always (<= (fuel) 4))")},
+        Constrained{"TwoOnOneFluentAndAStepInside",
+                    with_constraints(kLamp, "(and (always (>= (fuel) 0)) (always (<= (fuel) 3)))")},
+        Constrained{"TwoOnTwoFluentsChangedSideBySide",
+                    with_constraints(with_domain(kLamp, "(at end (fixed))",
+                                                 "(and (at end (fixed)) (at end (decrease (oil) 1)))"),
+                                     "(and (always (>= (fuel) 0)) (always (>= (oil) 0)))")},
+        Constrained{"OnASumAndAStepInside", with_constraints(kLamp, "(always (>= (+ (fuel) (oil)) 1))")},
+        Constrained{"AlwaysAboveAndAnInstantStepInside",
+                    with_problem(with_domain(kLamp, "(:predicates (lit) (fixed))",
+                                             "(:predicates (lit) (fixed) (seen)) (:action look :parameters () "
+                                             ":precondition (lit) :effect (seen))"),
+                                 "(:goal (fixed))", "(:goal (and (fixed) (seen)))")},
+        Constrained{"ChangersOneAfterTheOther", kBurns}),
+    row_name);
 
 }  // namespace
 }  // namespace korvex::testing

@@ -1,6 +1,8 @@
 // Small durative tasks, some with timed literals, each of which has a plan that the program once
 // missed: it said that no plan will solve the task, or that it found none. Each is run through the
 // real program and its plan judged by the independent checker.
+#include <string>
+
 #include "harness/run_korvex.h"
 
 namespace korvex::testing {
@@ -153,6 +155,86 @@ const Task kStartGoalTakenAwayWhileNeeded = {R"(
    (:durative-action need :parameters () :duration (= ?duration 1) :condition (at start (g)) :effect (at end (h)))))",
                                              R"((define (problem undone1) (:domain undone)
                                                   (:init (g) (at 5 (not (g)))) (:goal (g))))"};
+
+// The literals at other times than in the task above.
+Task taken_and_given_at(const Task& task, const std::string& taken, const std::string& given) {
+  return with_problem(task, "(at 5 (not (g))) (at 6 (r))", "(at " + taken + " (not (g))) (at " + given + " (r))");
+}
+
+Task with_longer_make(const Task& task) {
+  return with_domain(task, "(= ?duration 1) :condition () :effect (at end (g))",
+                     "(= ?duration 2) :condition () :effect (at end (g))");
+}
+
+Task used_throughout(const Task& task) { return with_domain(task, "(at start (g))", "(over all (g))"); }
+
+// USE needs, besides g, what PREPARE gives only after the literal has taken g away.
+const Task kStartFactTakenAwayWhilePrepared = {R"(
+  (define (domain prepared) (:requirements :strips :durative-actions :timed-initial-literals)
+   (:predicates (g) (ready) (done))
+   (:durative-action make :parameters () :duration (= ?duration 1) :condition () :effect (at end (g)))
+   (:durative-action prepare :parameters () :duration (= ?duration 1) :condition () :effect (at end (ready)))
+   (:durative-action use :parameters () :duration (= ?duration 1)
+    :condition (and (at start (g)) (at start (ready))) :effect (at end (done)))))",
+                                               R"((define (problem prepared1) (:domain prepared)
+                                                    (:init (g) (at 0.5 (not (g)))) (:goal (done))))"};
+
+// Two facts of the start are taken away, each before its own adder could end.
+const Task kTwoStartFactsTakenAway = {R"(
+  (define (domain two) (:requirements :strips :durative-actions :timed-initial-literals) (:predicates (g) (h) (r) (done))
+   (:durative-action make-g :parameters () :duration (= ?duration 1) :condition () :effect (at end (g)))
+   (:durative-action make-h :parameters () :duration (= ?duration 2) :condition () :effect (at end (h)))
+   (:durative-action use :parameters () :duration (= ?duration 1)
+    :condition (and (at start (g)) (over all (h)) (at start (r))) :effect (at end (done)))))",
+                                      R"((define (problem two1) (:domain two)
+                                           (:init (g) (h) (at 0.5 (not (g))) (at 0.7 (not (h))) (at 0.6 (r)))
+                                           (:goal (done))))"};
+
+// EARLY uses the start's g before the literal takes it away, USE the g that MAKE gives again.
+const Task kStartFactUsedBeforeAndAfterItsLiteral = {R"(
+  (define (domain twice) (:requirements :strips :durative-actions :timed-initial-literals) (:predicates (g) (r) (done) (seen))
+   (:durative-action make :parameters () :duration (= ?duration 1) :condition () :effect (at end (g)))
+   (:durative-action early :parameters () :duration (= ?duration 0.2) :condition (at start (g)) :effect (at end (seen)))
+   (:durative-action use :parameters () :duration (= ?duration 1)
+    :condition (and (at start (g)) (at start (r))) :effect (at end (done)))))",
+                                                     R"((define (problem twice1) (:domain twice)
+                                                          (:init (g) (at 0.5 (not (g))) (at 0.6 (r)))
+                                                          (:goal (and (seen) (done)))))"};
+
+// Literals take away the start's g of two items out of three; the third keeps it.
+const Task kStartFactsOfTwoItemsTakenAway = {R"(
+  (define (domain items) (:requirements :strips :typing :durative-actions :timed-initial-literals) (:types item)
+   (:predicates (g ?i - item) (r) (done ?i - item))
+   (:durative-action make :parameters (?i - item) :duration (= ?duration 1) :condition () :effect (at end (g ?i)))
+   (:durative-action use :parameters (?i - item) :duration (= ?duration 1)
+    :condition (and (at start (g ?i)) (at start (r))) :effect (at end (done ?i)))))",
+                                             R"((define (problem items1) (:domain items) (:objects a b c - item)
+                                                  (:init (g a) (g b) (g c) (at 0.5 (not (g a))) (at 0.5 (not (g b)))
+                                                   (at 0.6 (r)))
+                                                  (:goal (and (done a) (done b) (done c)))))"};
+
+INSTANTIATE_TEST_SUITE_P(
+    StartFactTakenAwayAtOtherTimes, SolvableTask,
+    ::testing::Values(
+        Solvable{"SoonAfter", taken_and_given_at(kStartFactTakenAwayBeforeItsUse, "0.5", "0.6")},
+        Solvable{"SoonAfterThroughout",
+                 used_throughout(taken_and_given_at(kStartFactTakenAwayBeforeItsUse, "0.5", "0.6"))},
+        Solvable{"JustBeforeTheAdderEnds", taken_and_given_at(kStartFactTakenAwayBeforeItsUse, "0.9", "1.0")},
+        Solvable{"LongAfter", taken_and_given_at(kStartFactTakenAwayBeforeItsUse, "0.5", "2")},
+        Solvable{"LongAfterByALongerAdder",
+                 with_longer_make(taken_and_given_at(kStartFactTakenAwayBeforeItsUse, "0.5", "2"))},
+        Solvable{"BeforeALongerAdderEnds",
+                 with_longer_make(taken_and_given_at(kStartFactTakenAwayBeforeItsUse, "1.5", "1.6"))},
+        Solvable{"BeforeALongerAdderEndsThroughout",
+                 used_throughout(with_longer_make(taken_and_given_at(kStartFactTakenAwayBeforeItsUse, "1.5", "1.6")))},
+        Solvable{"AfterTheAdderEndsThroughout",
+                 used_throughout(taken_and_given_at(kStartFactTakenAwayBeforeItsUse, "1.5", "1.6"))},
+        Solvable{"AfterTheAdderEnds", taken_and_given_at(kStartFactTakenAwayBeforeItsUse, "1.5", "1.6")},
+        Solvable{"WhileAnotherStepPrepares", kStartFactTakenAwayWhilePrepared},
+        Solvable{"WhileAnotherStepPreparesThroughout", used_throughout(kStartFactTakenAwayWhilePrepared)},
+        Solvable{"TwoFacts", kTwoStartFactsTakenAway}, Solvable{"TwoItemsOutOfThree", kStartFactsOfTwoItemsTakenAway},
+        Solvable{"UsedBeforeAndAfter", kStartFactUsedBeforeAndAfterItsLiteral}),
+    row_name);
 
 INSTANTIATE_TEST_SUITE_P(
     TimedLiterals, SolvableTask,

@@ -10,7 +10,6 @@
 #include "plans/scheduling/schedulers.h"
 #include "plans/scheduling/timed_windows.h"
 #include "support/containers.h"
-#include "support/fatal.h"
 
 namespace korvex {
 namespace {
@@ -377,9 +376,6 @@ bool spread_and_check(Plan& plan) {
   return dis_gtif.empty() || all_inside_windows(plan);
 }
 
-// Set to compare every extended schedule with one made afresh; a difference ends the run.
-constexpr bool kCompareWithFreshSchedules = false;
-
 // The search makes each path by adding one step to that of the node it expands, and so asks for
 // the schedules of siblings in a row. This keeps the parent's steps placed, and places the new step
 // alone where that gives the times that placing all of them would: where the new step finds its
@@ -433,12 +429,6 @@ class PathScheduler {
   int revision_ = -1;
 };
 
-bool same_schedules(const Plan& one, const Plan& other) {
-  return std::ranges::equal(one, other, [](const PlanStep& a, const PlanStep& b) {
-    return a.op == b.op && a.time == b.time && a.duration == b.duration;
-  });
-}
-
 }  // namespace
 
 bool schedule_actions(Plan& plan, std::span<const int> goals) {
@@ -453,15 +443,6 @@ bool schedule_actions(Plan& plan, std::span<const int> goals) {
 
 bool schedule_path(Plan& path) {
   static PathScheduler scheduler;
-  if constexpr (kCompareWithFreshSchedules) {
-    Plan fresh = path;
-    const bool fresh_fits = schedule_actions(fresh);
-    const bool fits = scheduler.schedule(path);
-    if (fits != fresh_fits || (fits && !same_schedules(path, fresh))) {
-      fail("An extended schedule differs from a fresh one.\n");
-    }
-    return fits;
-  }
   return scheduler.schedule(path);
 }
 

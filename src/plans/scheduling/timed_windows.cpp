@@ -143,6 +143,11 @@ std::vector<double> closings_among(std::span<const Switch> switches) {
   return closings;
 }
 
+bool some_step_adds(int fact) {
+  return std::ranges::any_of(dis_gft_conn[fact].A,
+                             [](int ef) { return !gop_conn[dis_gef_conn[ef].op].is_timed_literal(); });
+}
+
 // The operators of a call-setup domain itself have shorter names, those of timed literals longer.
 bool has_timeline_name(const OpConn& op) { return op.name.size() >= 11 && op.name.size() <= 19; }
 
@@ -191,7 +196,8 @@ void init_timed_initial() {
   clear_windows();
   for (auto& [fact, switches] : switches_by_fact()) {
     std::ranges::stable_sort(switches, {}, &Switch::time);
-    add_window({fact, intervals_between(switches, contains(saved_start_state.F, fact)), closings_among(switches)});
+    add_window({fact, intervals_between(switches, contains(saved_start_state.F, fact)), closings_among(switches),
+                some_step_adds(fact)});
   }
 }
 
@@ -216,7 +222,9 @@ Interval dis_find_ef_tif(int ef) {
   const dis_EfConn& effect = dis_gef_conn[ef];
   Interval starts;
   for (const int fact : effect.PC) {
-    if (window_of(fact)) narrow(starts, fact, moments_of(ef, Use::Needs, fact), assigned_duration(effect));
+    const TimedFactWindow* window = window_of(fact);
+    if (!window || window->outlived_by_adds) continue;
+    narrow(starts, fact, moments_of(ef, Use::Needs, fact), assigned_duration(effect));
   }
   return starts;
 }

@@ -18,6 +18,9 @@ struct TimedFactWindow {
   // The times of the literals that take the fact away, also where it is false already: each such
   // literal takes away what a step added before it.
   std::vector<double> closings = {};
+  // A step can add the fact after its last closing, and it then holds for good: the closings are
+  // then no deadline for those who need it.
+  bool outlived_by_adds = false;
 };
 
 inline std::vector<TimedFactWindow> dis_gtif;
@@ -38,7 +41,8 @@ double literal_time(int op);
 // Fills the table from the literals' effects; on the first road, once its graph has been converted.
 void init_timed_initial();
 
-// The first and the last time at which an effect of the numeric side can start.
+// The first and the last time at which an effect of the numeric side can start, as far as the
+// facts that no step adds say: a step may add any other fact after the literals that take it away.
 Interval dis_find_ef_tif(int ef);
 
 // When a step of the plan last added each fact, by fact; `kNotAdded` for one that no step adds.

@@ -1,6 +1,8 @@
 // The schedules of search paths, which extend the parent's schedule where they can, against the
 // schedules that placing every step afresh gives.
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "harness/numeric_task.h"
 #include "pddl/names.h"
@@ -43,8 +45,21 @@ Plan path_of(const Words& steps) {
 
 std::string shown(const Plan& plan) {
   std::string text;
-  for (const PlanStep& step : plan) text += op_name(step.op) + "@" + std::to_string(step.time) + " ";
+  for (const PlanStep& step : plan) {
+    text += op_name(step.op) + "@" + std::to_string(step.time) + "[" + std::to_string(step.duration) + "] ";
+  }
   return text;
+}
+
+// The path scheduler keeps what it placed for the last parent, so the order of the calls matters.
+void expect_times_of_fresh_schedule(Plan extended) {
+  Plan fresh = extended;
+  const bool fits = schedule_actions(fresh);
+  const std::string asked = shown(extended);
+  ASSERT_EQ(schedule_path(extended), fits) << asked;
+  if (fits) {
+    EXPECT_EQ(shown(extended), shown(fresh)) << asked;
+  }
 }
 
 TEST(PathSchedule, GivesEveryPathTheTimesOfAFreshSchedule) {
@@ -73,13 +88,26 @@ TEST(PathSchedule, GivesEveryPathTheTimesOfAFreshSchedule) {
   };
   for (const Words& path : paths) {
     SCOPED_TRACE(::testing::PrintToString(path));
-    Plan extended = path_of(path);
-    Plan fresh = extended;
-    const bool fits = schedule_actions(fresh);
-    EXPECT_EQ(schedule_path(extended), fits);
-    if (fits) {
-      EXPECT_EQ(shown(extended), shown(fresh));
+    expect_times_of_fresh_schedule(path_of(path));
+  }
+}
+
+// A breadth-first search asks for every child of a node in a row, for each node of one depth in turn.
+TEST(PathSchedule, GivesEveryPathOfABreadthFirstOrderTheTimesOfAFreshSchedule) {
+  ground_shop();
+  const Words steps = {"A", "B", "C", "D", "E", "F"};
+  std::vector<Words> depth = {{}};
+  for (int length = 1; length <= 3; ++length) {
+    std::vector<Words> deeper;
+    for (const Words& parent : depth) {
+      for (const std::string& step : steps) {
+        Words child = parent;
+        child.push_back(step);
+        expect_times_of_fresh_schedule(path_of(child));
+        deeper.push_back(std::move(child));
+      }
     }
+    depth = std::move(deeper);
   }
 }
 
