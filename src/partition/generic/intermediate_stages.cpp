@@ -1,8 +1,10 @@
 #include "partition/generic/intermediate_stages.h"
 
 #include <algorithm>
+#include <numeric>
 #include <optional>
 #include <ranges>
+#include <utility>
 
 #include "constraints/constraint_table.h"
 #include "constraints/trajectory.h"
@@ -15,6 +17,9 @@
 
 namespace korvex {
 namespace {
+
+// Orders of one set of stages that are tried before giving up: all of them for up to four stages.
+constexpr int kMaxStageOrders = 24;
 
 bool is_relaxed_reachable(const dis_State& start, std::span<const int> facts) {
   const ScopedValue logic_goal(dis_gflogic_goal, {facts.begin(), facts.end()});
@@ -49,19 +54,56 @@ std::optional<Stage> stage_for(const dis_State& start, ConstBitSpan start_facts,
     return some_applicable(achievers, start, start_facts);
   };
   if (record.connective == ConKind::Sometime && !holds_at_start(record.achievers)) {
-    if (auto goals = reachable_achiever(start, record.achievers)) return Stage{std::move(*goals), {}};
+    if (auto goals = reachable_achiever(start, record.achievers)) return Stage{-1, std::move(*goals), {}};
   }
   const std::span<const int> first = record.first_achievers();
   // The second condition's achievers are stored in reverse.
   const auto second = std::views::reverse(record.second_achievers());
   if (record.connective == ConKind::SometimeBefore && (must_hold(first) || last_check_broke(record)) &&
       !holds_at_start(first) && !holds_at_start(record.second_achievers())) {
-    if (auto goals = reachable_achiever(start, second)) return Stage{std::move(*goals), first};
+    if (auto goals = reachable_achiever(start, second)) return Stage{-1, std::move(*goals), first};
   }
   if (record.connective == ConKind::SometimeAfter && last_check_broke(record)) {
-    if (auto goals = reachable_achiever(start, second)) return Stage{std::move(*goals), {}, true};
+    if (auto goals = reachable_achiever(start, second)) return Stage{-1, std::move(*goals), {}, true};
   }
   return std::nullopt;
+}
+
+// Whether the facts that `stage` reaches meet a condition that `other` bars until its own stage.
+bool reaches_barred(const Stage& stage, const Stage& other) {
+  return std::ranges::any_of(other.barred, [&](int effect) {
+    const dis_EfConn& achiever = dis_gef_conn[effect];
+    return achiever.f_PC.empty() &&
+           std::ranges::all_of(achiever.PC, [&](int fact) { return contains(stage.goals, fact); });
+  });
+}
+
+// Takes each time the first stage that reaches nothing which a stage still to come bars. Where every
+// one does, the first of them goes.
+std::vector<Stage> first_order(std::vector<Stage> rest) {
+  std::vector<Stage> ordered;
+  while (!rest.empty()) {
+    const auto is_free = [&](const Stage& stage) {
+      return std::ranges::none_of(rest,
+                                  [&](const Stage& other) { return &other != &stage && reaches_barred(stage, other); });
+    };
+    auto next = std::ranges::find_if(rest, is_free);
+    if (next == rest.end()) next = rest.begin();
+    ordered.push_back(std::move(*next));
+    rest.erase(next);
+  }
+  return ordered;
+}
+
+// Adds the stages of the constraints that have none yet. Returns whether there were any.
+bool add_new_stages(const dis_State& start, std::vector<Stage>& stages) {
+  bool added = false;
+  for (Stage& stage : intermediate_stages(start)) {
+    if (std::ranges::any_of(stages, [&](const Stage& known) { return known.record == stage.record; })) continue;
+    stages.push_back(std::move(stage));
+    added = true;
+  }
+  return added;
 }
 
 }  // namespace
@@ -70,9 +112,32 @@ std::vector<Stage> intermediate_stages(const dis_State& start) {
   std::vector<Stage> stages;
   const BitRow start_facts = facts_of(start);
   for (const dis_ConConn& record : dis_gcon_conn) {
-    if (std::optional<Stage> stage = stage_for(start, start_facts, record)) stages.push_back(std::move(*stage));
+    if (std::optional<Stage> stage = stage_for(start, start_facts, record)) {
+      stage->record = static_cast<int>(&record - dis_gcon_conn.data());
+      stages.push_back(std::move(*stage));
+    }
   }
   return stages;
+}
+
+// Every stage set has at most as many stages as there are constraints, and grows with each round
+// but the last, so the rounds come to an end.
+bool plan_through_stage_orders(const dis_State& start, const std::function<bool(std::span<const Stage>)>& attempt) {
+  std::vector<Stage> stages = intermediate_stages(start);
+  bool grown = true;
+  while (!stages.empty() && std::exchange(grown, false)) {
+    stages = first_order(std::move(stages));
+    std::vector<int> order(stages.size());
+    std::iota(order.begin(), order.end(), 0);
+    for (int tried = 0; tried < kMaxStageOrders && !grown; ++tried) {
+      std::vector<Stage> ordered;
+      for (const int place : order) ordered.push_back(stages[place]);
+      if (attempt(ordered)) return true;
+      grown = add_new_stages(start, stages);
+      if (!std::ranges::next_permutation(order).found) break;
+    }
+  }
+  return false;
 }
 
 }  // namespace korvex
