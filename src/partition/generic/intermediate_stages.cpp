@@ -1,6 +1,7 @@
 #include "partition/generic/intermediate_stages.h"
 
 #include <algorithm>
+#include <iterator>
 #include <numeric>
 #include <optional>
 #include <ranges>
@@ -78,10 +79,14 @@ bool reaches_barred(const Stage& stage, const Stage& other) {
   });
 }
 
-// Takes each time the first stage that reaches nothing which a stage still to come bars. Where every
-// one does, the first of them goes.
-std::vector<Stage> first_order(std::vector<Stage> rest) {
+// A stage that bars nothing goes last, where it has the fewest bars to keep. Of the others, each
+// time the first that reaches nothing which a stage still to come bars goes next; where every one
+// does, the first of them.
+std::vector<Stage> first_order(std::vector<Stage> stages) {
   std::vector<Stage> ordered;
+  std::vector<Stage> rest;
+  std::vector<Stage> free_of_bars;
+  for (Stage& stage : stages) (stage.barred.empty() ? free_of_bars : rest).push_back(std::move(stage));
   while (!rest.empty()) {
     const auto is_free = [&](const Stage& stage) {
       return std::ranges::none_of(rest,
@@ -92,6 +97,7 @@ std::vector<Stage> first_order(std::vector<Stage> rest) {
     ordered.push_back(std::move(*next));
     rest.erase(next);
   }
+  std::ranges::move(free_of_bars, std::back_inserter(ordered));
   return ordered;
 }
 
