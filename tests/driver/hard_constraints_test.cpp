@@ -133,16 +133,17 @@ const Task kDoorWithPartner = {R"(
   (define (problem atend-5) (:domain atend) (:init (door-shut)) (:goal (and (through)))
    (:constraints (at end (not (door-open))))))"};
 
-INSTANTIATE_TEST_SUITE_P(EndState, HardConstraint,
-                         ::testing::Values(Constrained{"NegatedWithoutPartner", kDoor},
-                                           Constrained{"Durative", kDurativeDoor},
-                                           Constrained{"ForEachOfThreeDoors", kThreeDoors},
-                                           Constrained{"PositiveThatTheStartHolds", kLamp},
-                                           Constrained{"PositiveAndNegated",
-                                                       with_problem(kLamp, "(at end (lit))",
-                                                                    "(and (at end (lit)) (at end (not (door-open))))")},
-                                           Constrained{"WithPartnerFact", kDoorWithPartner}),
-                         row_name);
+INSTANTIATE_TEST_SUITE_P(
+    EndState, HardConstraint,
+    ::testing::Values(Constrained{"NegatedWithoutPartner", kDoor}, Constrained{"Durative", kDurativeDoor},
+                      Constrained{"ForEachOfThreeDoors", kThreeDoors}, Constrained{"PositiveThatTheStartHolds", kLamp},
+                      Constrained{
+                          "PositiveAndNegated",
+                          with_problem(kLamp, "(at end (lit))", "(and (at end (lit)) (at end (not (door-open))))")},
+                      Constrained{"PositiveThatTheStartLacks",
+                                  with_problem(kDoor, "(at end (not (door-open)))", "(at end (door-open))")},
+                      Constrained{"WithPartnerFact", kDoorWithPartner}),
+    row_name);
 
 // Drying takes the mopping away, and the goal wants the floor dry: the mopping has to come after
 // the last spill, and the goals after it.
