@@ -125,9 +125,9 @@ struct StagedPlan {
 };
 
 // A sometime-after is kept by a second condition that holds together with the goals. Where the goals
-// deny it, it is reached on its own, and the goals after it while the first condition stays barred,
-// as do those of the sometime-afters kept so before. A target that a barred condition needs is
-// given up, as it would break the constraint.
+// deny it, or no plan reaches both, it is reached on its own, and the goals after it while its first
+// condition stays barred, as do those of the sometime-afters kept before it. A target that a barred
+// condition needs is given up, as it would break the constraint.
 bool keep_after_goals(StagedPlan& plan, const Stage& stage, const std::vector<int>& stated_goals,
                       std::vector<std::span<const int>>& kept_after) {
   std::vector<int> goals = saved_dis_gflogic_goal;

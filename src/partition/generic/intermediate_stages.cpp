@@ -19,8 +19,10 @@
 namespace korvex {
 namespace {
 
-// Orders of one set of stages that are tried before giving up: all of them for up to four stages.
+// Orders of one set of stages that are tried: all of them for up to four stages. Each try is a
+// whole plan, hence the bound on all of them.
 constexpr int kMaxStageOrders = 24;
+constexpr int kMaxStageTries = 2 * kMaxStageOrders;
 
 bool is_relaxed_reachable(const dis_State& start, std::span<const int> facts) {
   const ScopedValue logic_goal(dis_gflogic_goal, {facts.begin(), facts.end()});
@@ -51,21 +53,22 @@ bool must_hold(std::span<const int> achievers) {
 // holds there keeps it for good. A sometime-after is kept by a second condition that holds at the end.
 std::optional<Stage> stage_for(const dis_State& start, ConstBitSpan start_facts, const dis_ConConn& record) {
   if (!record.hard) return std::nullopt;
+  const int index = static_cast<int>(&record - dis_gcon_conn.data());
   const auto holds_at_start = [&](std::span<const int> achievers) {
     return some_applicable(achievers, start, start_facts);
   };
   if (record.connective == ConKind::Sometime && !holds_at_start(record.achievers)) {
-    if (auto goals = reachable_achiever(start, record.achievers)) return Stage{-1, std::move(*goals), {}};
+    if (auto goals = reachable_achiever(start, record.achievers)) return Stage{index, std::move(*goals), {}};
   }
   const std::span<const int> first = record.first_achievers();
   // The second condition's achievers are stored in reverse.
   const auto second = std::views::reverse(record.second_achievers());
   if (record.connective == ConKind::SometimeBefore && (must_hold(first) || last_check_broke(record)) &&
       !holds_at_start(first) && !holds_at_start(record.second_achievers())) {
-    if (auto goals = reachable_achiever(start, second)) return Stage{-1, std::move(*goals), first};
+    if (auto goals = reachable_achiever(start, second)) return Stage{index, std::move(*goals), first};
   }
   if (record.connective == ConKind::SometimeAfter && last_check_broke(record)) {
-    if (auto goals = reachable_achiever(start, second)) return Stage{-1, std::move(*goals), {}, true};
+    if (auto goals = reachable_achiever(start, second)) return Stage{index, std::move(*goals), {}, true};
   }
   return std::nullopt;
 }
@@ -118,10 +121,7 @@ std::vector<Stage> intermediate_stages(const dis_State& start) {
   std::vector<Stage> stages;
   const BitRow start_facts = facts_of(start);
   for (const dis_ConConn& record : dis_gcon_conn) {
-    if (std::optional<Stage> stage = stage_for(start, start_facts, record)) {
-      stage->record = static_cast<int>(&record - dis_gcon_conn.data());
-      stages.push_back(std::move(*stage));
-    }
+    if (std::optional<Stage> stage = stage_for(start, start_facts, record)) stages.push_back(std::move(*stage));
   }
   return stages;
 }
@@ -131,11 +131,12 @@ std::vector<Stage> intermediate_stages(const dis_State& start) {
 bool plan_through_stage_orders(const dis_State& start, const std::function<bool(std::span<const Stage>)>& attempt) {
   std::vector<Stage> stages = intermediate_stages(start);
   bool grown = true;
+  int tries_left = kMaxStageTries;
   while (!stages.empty() && std::exchange(grown, false)) {
     stages = first_order(std::move(stages));
     std::vector<int> order(stages.size());
     std::iota(order.begin(), order.end(), 0);
-    for (int tried = 0; tried < kMaxStageOrders && !grown; ++tried) {
+    for (int tried = 0; tried < kMaxStageOrders && !grown && tries_left-- > 0; ++tried) {
       std::vector<Stage> ordered;
       for (const int place : order) ordered.push_back(stages[place]);
       if (attempt(ordered)) return true;
