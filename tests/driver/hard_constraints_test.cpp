@@ -225,6 +225,15 @@ const Task kWalkers = {R"(
    (:goal (and (at ann c) (at bob c) (at cy c)))
    (:constraints (and (sometime-before (at ann b) (at bob e)) (sometime-before (at bob e) (at cy f))))))"};
 
+// The walkers are apart, so the scheduler could move a step of one past a step of another.
+const Task kDurativeWalkers = {R"(
+  (define (domain walkers) (:requirements :strips :typing :durative-actions :constraints) (:types walker place)
+   (:predicates (at ?w - walker ?p - place) (road ?a ?b - place))
+   (:durative-action go :parameters (?w - walker ?a ?b - place) :duration (= ?duration 2)
+    :condition (and (at start (at ?w ?a)) (over all (road ?a ?b)))
+    :effect (and (at start (not (at ?w ?a))) (at end (at ?w ?b))))))",
+                               kWalkers.problem};
+
 INSTANTIATE_TEST_SUITE_P(
     InTurn, HardConstraint,
     ::testing::Values(
@@ -237,7 +246,9 @@ INSTANTIATE_TEST_SUITE_P(
         Constrained{"TwoSometimeBeforesUntyped",
                     with_problem(with_domain(with_domain(kRoads, " - place", ""), ":typing ", ""), " - place", "")},
         Constrained{"TwoSometimeBeforesDurative", kDurativeRoads},
-        Constrained{"TwoSometimeBeforesThreeWalkers", kWalkers}, Constrained{"SometimeAndSometimeBefore", kRoadsBack},
+        Constrained{"TwoSometimeBeforesThreeWalkers", kWalkers},
+        Constrained{"TwoSometimeBeforesThreeWalkersDurative", kDurativeWalkers},
+        Constrained{"SometimeAndSometimeBefore", kRoadsBack},
         Constrained{"WithAtMostOnceAndAlways",
                     with_problem(kRoadsBack, "(sometime-before (at b) (at e))",
                                  "(sometime-before (at b) (at e)) (at-most-once (at e)) (always (not (at d)))")},
