@@ -78,6 +78,188 @@ INSTANTIATE_TEST_SUITE_P(OnTheWay, HardConstraint,
                                            Constrained{"SometimeBeforeOffTheGoal", kDetour}),
                          row_name);
 
+// The door belongs to no group of facts that could be a target, and the start has it shut already:
+// the plan has to shut it again once it has gone through.
+const Task kDoor = {R"(
+  (define (domain atend) (:requirements :strips :negative-preconditions :constraints)
+   (:predicates (door-open) (through))
+   (:action open-door :parameters () :precondition (not (door-open)) :effect (door-open))
+   (:action shut-door :parameters () :precondition (door-open) :effect (not (door-open)))
+   (:action go-through :parameters () :precondition (door-open) :effect (through))))",
+                    R"(
+  (define (problem atend-1) (:domain atend) (:init) (:goal (and (through)))
+   (:constraints (at end (not (door-open))))))"};
+
+const Task kDurativeDoor = {R"(
+  (define (domain atend) (:requirements :strips :durative-actions :negative-preconditions :constraints)
+   (:predicates (door-open) (through))
+   (:durative-action open-door :parameters () :duration (= ?duration 2)
+    :condition (at start (not (door-open))) :effect (at end (door-open)))
+   (:durative-action shut-door :parameters () :duration (= ?duration 1)
+    :condition (at start (door-open)) :effect (at end (not (door-open))))
+   (:durative-action go-through :parameters () :duration (= ?duration 3)
+    :condition (over all (door-open)) :effect (at end (through)))))",
+                            kDoor.problem};
+
+const Task kThreeDoors = {R"(
+  (define (domain doors) (:requirements :typing :negative-preconditions :constraints) (:types door)
+   (:predicates (open ?d - door) (through ?d - door))
+   (:action open-door :parameters (?d - door) :precondition (not (open ?d)) :effect (open ?d))
+   (:action shut-door :parameters (?d - door) :precondition (open ?d) :effect (not (open ?d)))
+   (:action go-through :parameters (?d - door) :precondition (open ?d) :effect (through ?d))))",
+                          R"(
+  (define (problem doors-3) (:domain doors) (:objects d1 d2 d3 - door) (:init)
+   (:goal (and (through d1) (through d2) (through d3)))
+   (:constraints (forall (?d - door) (at end (not (open ?d)))))))"};
+
+// The start has the lamp lit, and the goal needs it dimmed on the way.
+const Task kLamp = {R"(
+  (define (domain lamp) (:requirements :strips :negative-preconditions :constraints)
+   (:predicates (lit) (door-open) (through))
+   (:action dim :parameters () :precondition (lit) :effect (not (lit)))
+   (:action light :parameters () :precondition (not (lit)) :effect (lit))
+   (:action open-door :parameters () :precondition (not (door-open)) :effect (door-open))
+   (:action shut-door :parameters () :precondition (door-open) :effect (not (door-open)))
+   (:action go-through :parameters () :precondition (and (door-open) (not (lit))) :effect (through))))",
+                    R"(
+  (define (problem lamp-1) (:domain lamp) (:init (lit) (door-open)) (:goal (through))
+   (:constraints (at end (lit)))))"};
+
+const Task kDoorWithPartner = {R"(
+  (define (domain atend) (:requirements :strips :constraints)
+   (:predicates (door-open) (door-shut) (through))
+   (:action open-door :parameters () :precondition (door-shut) :effect (and (door-open) (not (door-shut))))
+   (:action shut-door :parameters () :precondition (door-open) :effect (and (door-shut) (not (door-open))))
+   (:action go-through :parameters () :precondition (door-open) :effect (through))))",
+                               R"(
+  (define (problem atend-5) (:domain atend) (:init (door-shut)) (:goal (and (through)))
+   (:constraints (at end (not (door-open))))))"};
+
+INSTANTIATE_TEST_SUITE_P(
+    EndState, HardConstraint,
+    ::testing::Values(Constrained{"NegatedWithoutPartner", kDoor}, Constrained{"Durative", kDurativeDoor},
+                      Constrained{"ForEachOfThreeDoors", kThreeDoors}, Constrained{"PositiveThatTheStartHolds", kLamp},
+                      Constrained{
+                          "PositiveAndNegated",
+                          with_problem(kLamp, "(at end (lit))", "(and (at end (lit)) (at end (not (door-open))))")},
+                      Constrained{"PositiveThatTheStartLacks",
+                                  with_problem(kDoor, "(at end (not (door-open)))", "(at end (door-open))")},
+                      Constrained{"WithPartnerFact", kDoorWithPartner}),
+    row_name);
+
+// Drying takes the mopping away, and the goal wants the floor dry: the mopping has to come after
+// the last spill, and the goals after it.
+const Task kSpillsDried = {R"(
+  (define (domain spills) (:requirements :strips :typing :negative-preconditions :constraints) (:types can)
+   (:predicates (painted ?c - can) (spill) (mopped) (full ?c - can) (inspected))
+   (:action paint :parameters (?c - can) :precondition (full ?c)
+    :effect (and (painted ?c) (not (full ?c)) (spill) (not (mopped))))
+   (:action mop :parameters () :precondition (spill) :effect (and (mopped) (not (spill))))
+   (:action dry :parameters () :precondition (and (mopped) (not (spill))) :effect (not (mopped)))
+   (:action inspect :parameters () :precondition (and) :effect (inspected))
+   (:action file :parameters () :precondition (inspected) :effect (not (inspected)))))",
+                           R"(
+  (define (problem spills-2) (:domain spills) (:objects red blue - can) (:init (full red) (full blue) (mopped))
+   (:goal (and (painted red) (painted blue) (not (mopped)))) (:constraints (sometime-after (spill) (mopped)))))"};
+
+const Task kSpillsDriedUntyped =
+    with_problem(with_domain(with_domain(kSpillsDried, " - can", ""), ":typing ", ""), " - can", "");
+
+const Task kDurativeSpillsDried = {R"(
+  (define (domain spills) (:requirements :strips :typing :durative-actions :negative-preconditions :constraints)
+   (:types can) (:predicates (painted ?c - can) (spill) (mopped) (full ?c - can))
+   (:durative-action paint :parameters (?c - can) :duration (= ?duration 3) :condition (at start (full ?c))
+    :effect (and (at start (not (full ?c))) (at end (painted ?c)) (at end (spill)) (at end (not (mopped)))))
+   (:durative-action mop :parameters () :duration (= ?duration 2) :condition (at start (spill))
+    :effect (and (at end (mopped)) (at end (not (spill)))))
+   (:durative-action dry :parameters () :duration (= ?duration 4)
+    :condition (and (at start (mopped)) (over all (not (spill)))) :effect (at end (not (mopped))))))",
+                                   kSpillsDried.problem};
+
+INSTANTIATE_TEST_SUITE_P(
+    AfterTheGoals, HardConstraint,
+    ::testing::Values(
+        Constrained{"GoalDeniesTheSecond", kSpillsDried},
+        Constrained{"GoalDeniesTheSecondUntypedOneCan",
+                    with_problem(with_problem(with_problem(kSpillsDriedUntyped, "(full red) (full blue)", "(full red)"),
+                                              "(painted red) (painted blue)", "(painted red)"),
+                                 "red blue", "red")},
+        Constrained{"GoalDeniesTheSecondThreeCans",
+                    with_problem(with_problem(kSpillsDried, "red blue - can", "red blue green - can"), "(full blue)",
+                                 "(full blue) (full green)")},
+        Constrained{"GoalDeniesTheSecondDurative", kDurativeSpillsDried},
+        Constrained{"GoalsDenyTheSecondsOfTwo",
+                    with_problem(with_problem(kSpillsDried, "(not (mopped))", "(not (mopped)) (not (inspected))"),
+                                 "(sometime-after (spill) (mopped))",
+                                 "(and (sometime-after (spill) (mopped)) (sometime-after (mopped) (inspected)))")},
+        Constrained{"GoalNeedsTheSecond", with_problem(kSpillsDried, "(not (mopped))", "(mopped)")}),
+    row_name);
+
+// Every way leads through `a`, so a stage planned for one constraint alone passes the places of
+// the others in the wrong order.
+const Task kRoads = {kDetour.domain, R"(
+  (define (problem r2) (:domain roads) (:objects a b c e f - place)
+   (:init (at a) (road a b) (road a e) (road e a) (road a f) (road f a) (road b c) (road c b))
+   (:goal (at c)) (:constraints (and (sometime-before (at b) (at e)) (sometime-before (at e) (at f))))))"};
+
+const Task kRoadsBack = {kDetour.domain, R"(
+  (define (problem r3) (:domain roads) (:objects a b c d e f - place)
+   (:init (at a) (road a b) (road a e) (road e a) (road b c) (road c b) (road b a) (road a d) (road d a)
+    (road a f) (road f a))
+   (:goal (at a)) (:constraints (and (sometime (at c)) (sometime-before (at b) (at e))))))"};
+
+const Task kDurativeRoads = {R"(
+  (define (domain roads) (:requirements :strips :typing :durative-actions :constraints) (:types place)
+   (:predicates (at ?p - place) (road ?a ?b - place))
+   (:durative-action go :parameters (?a ?b - place) :duration (= ?duration 2)
+    :condition (and (at start (at ?a)) (over all (road ?a ?b)))
+    :effect (and (at start (not (at ?a))) (at end (at ?b))))))",
+                             kRoads.problem};
+
+const Task kWalkers = {R"(
+  (define (domain walkers) (:requirements :strips :typing :constraints) (:types walker place)
+   (:predicates (at ?w - walker ?p - place) (road ?a ?b - place))
+   (:action go :parameters (?w - walker ?a ?b - place) :precondition (and (at ?w ?a) (road ?a ?b))
+    :effect (and (at ?w ?b) (not (at ?w ?a))))))",
+                       R"(
+  (define (problem r10) (:domain walkers) (:objects ann bob cy - walker a b c e f - place)
+   (:init (at ann a) (at bob a) (at cy a) (road a b) (road a e) (road e a) (road a f) (road f a) (road b c) (road c b))
+   (:goal (and (at ann c) (at bob c) (at cy c)))
+   (:constraints (and (sometime-before (at ann b) (at bob e)) (sometime-before (at bob e) (at cy f))))))"};
+
+// The walkers are apart, so the scheduler could move a step of one past a step of another.
+const Task kDurativeWalkers = {R"(
+  (define (domain walkers) (:requirements :strips :typing :durative-actions :constraints) (:types walker place)
+   (:predicates (at ?w - walker ?p - place) (road ?a ?b - place))
+   (:durative-action go :parameters (?w - walker ?a ?b - place) :duration (= ?duration 2)
+    :condition (and (at start (at ?w ?a)) (over all (road ?a ?b)))
+    :effect (and (at start (not (at ?w ?a))) (at end (at ?w ?b))))))",
+                               kWalkers.problem};
+
+INSTANTIATE_TEST_SUITE_P(
+    InTurn, HardConstraint,
+    ::testing::Values(
+        Constrained{"TwoSometimeBefores", kRoads},
+        Constrained{"ThreeSometimeBefores",
+                    with_problem(with_problem(with_problem(kRoads, "e f - place", "e f g - place"), "(road f a)",
+                                              "(road f a) (road a g) (road g a)"),
+                                 "(sometime-before (at e) (at f))",
+                                 "(sometime-before (at e) (at f)) (sometime-before (at f) (at g))")},
+        Constrained{"TwoSometimeBeforesUntyped",
+                    with_problem(with_domain(with_domain(kRoads, " - place", ""), ":typing ", ""), " - place", "")},
+        Constrained{"TwoSometimeBeforesDurative", kDurativeRoads},
+        Constrained{"TwoSometimeBeforesThreeWalkers", kWalkers},
+        Constrained{"TwoSometimeBeforesThreeWalkersDurative", kDurativeWalkers},
+        Constrained{"SometimeAndSometimeBefore", kRoadsBack},
+        Constrained{"WithAtMostOnceAndAlways",
+                    with_problem(kRoadsBack, "(sometime-before (at b) (at e))",
+                                 "(sometime-before (at b) (at e)) (at-most-once (at e)) (always (not (at d)))")},
+        Constrained{"WithSometimeAfter",
+                    with_problem(kRoadsBack, "(sometime-before (at b) (at e))",
+                                 "(sometime-before (at b) (at e)) (sometime-after (at c) (at f))")},
+        Constrained{"TwoSometimes", with_problem(kRoadsBack, "(sometime-before (at b) (at e))", "(sometime (at e))")}),
+    row_name);
+
 // Each generation heats the reactor by 60, so it has to cool four times in between, and every
 // cooled state looks no better to the preconditions than the hot one.
 const Task kReactor = {R"(

@@ -19,6 +19,7 @@
 #include "partition/generic/goal_assignment.h"
 #include "partition/generic/incremental_planning.h"
 #include "partition/generic/intermediate_stages.h"
+#include "partition/generic/state_groups.h"
 #include "partition/generic/verification.h"
 #include "plans/joined_plan.h"
 #include "plans/scheduling/dependencies.h"
@@ -93,21 +94,67 @@ bool find_verified_plan(const dis_State& start) {
   return (!tried_incrementally && succeeds(plan_incrementally)) || succeeds(plan_without_partitioning);
 }
 
-// Each stage is planned from where the one before ended, and the goals from where the last ahead
-// of them ended. A sometime-before's first condition stays barred until the stage that reaches its
-// second. A stage after the goals keeps them, together with its own.
-bool find_verified_plan_through_stages(const dis_State& start, std::span<const Stage> stages) {
-  if (stages.empty() || Brel.timed_initial_literals) return false;
-  if (traces_at(1)) std::printf("\nPlanning again, first for what the hard constraints need on the way.\n");
+// Whether a goal is the negation of one of the facts, or the other way round.
+bool denies_any(std::span<const int> goals, std::span<const int> facts) {
+  return std::ranges::any_of(goals, [&](int goal) {
+    return std::ranges::any_of(facts, [&](int fact) {
+      return goal != fact && positive_fact(goal) == positive_fact(fact) &&
+             is_negated_fact(goal) != is_negated_fact(fact);
+    });
+  });
+}
+
+bool is_needed_by(std::span<const std::span<const int>> conditions, int fact) {
+  return std::ranges::any_of(conditions, [&](std::span<const int> achievers) {
+    return std::ranges::any_of(achievers, [&](int effect) { return contains(dis_gef_conn[effect].PC, fact); });
+  });
+}
+
+// The steps planned so far, and the state where they end.
+struct StagedPlan {
   Plan steps;
-  dis_State reached = start;
-  const auto plan_stage = [&](std::vector<int> goals) {
+  dis_State reached;
+
+  bool reach(std::vector<int> goals) {
     const ScopedValue logic_goal(saved_dis_gflogic_goal, std::move(goals));
     if (!find_verified_plan(reached)) return false;
     append(steps, esp_solution);
     reached = dis_dorsk_sol;
     return true;
-  };
+  }
+};
+
+// A sometime-after is kept by a second condition that holds together with the goals. Where the goals
+// deny it, or no plan reaches both, it is reached on its own, and the goals after it while its first
+// condition stays barred, as do those of the sometime-afters kept before it. A target that a barred
+// condition needs is given up, as it would break the constraint.
+bool keep_after_goals(StagedPlan& plan, const Stage& stage, const std::vector<int>& stated_goals,
+                      std::vector<std::span<const int>>& kept_after) {
+  std::vector<int> goals = saved_dis_gflogic_goal;
+  for (const int fact : stage.goals) push_unique(goals, fact);
+  if (!denies_any(saved_dis_gflogic_goal, stage.goals)) {
+    const BarredConditions bar(kept_after);
+    if (plan.reach(std::move(goals))) return true;
+  }
+  {
+    const BarredConditions bar(kept_after);
+    if (!plan.reach(stage.goals)) return false;
+  }
+  kept_after.push_back(dis_gcon_conn[stage.record].first_achievers());
+  std::vector<int> goals_after = saved_dis_gflogic_goal;
+  std::erase_if(goals_after, [&](int fact) { return !contains(stated_goals, fact) && is_needed_by(kept_after, fact); });
+  const BarredConditions bar(kept_after);
+  return plan.reach(std::move(goals_after));
+}
+
+// Each stage is planned from where the one before ended, and the goals from where the last ahead
+// of them ended. A sometime-before's first condition stays barred until the stage that reaches its
+// second. The stages after the goals keep them.
+bool find_verified_plan_through_stages(const dis_State& start, std::span<const Stage> stages,
+                                       const std::vector<int>& stated_goals) {
+  if (stages.empty() || Brel.timed_initial_literals) return false;
+  if (traces_at(1)) std::printf("\nPlanning again, first for what the hard constraints need on the way.\n");
+  StagedPlan plan{{}, start};
   for (size_t stage = 0; stage < stages.size(); ++stage) {
     if (stages[stage].after_goals) continue;
     std::vector<std::span<const int>> barred;
@@ -116,16 +163,14 @@ bool find_verified_plan_through_stages(const dis_State& start, std::span<const S
     }
     const BarredConditions bar(std::move(barred));
     const ScopedValue numeric_goal(saved_dis_gfnumeric_goal, {});
-    if (!plan_stage(stages[stage].goals)) return false;
+    if (!plan.reach(stages[stage].goals)) return false;
   }
-  if (!plan_stage(saved_dis_gflogic_goal)) return false;
+  if (!plan.reach(saved_dis_gflogic_goal)) return false;
+  std::vector<std::span<const int>> kept_after;
   for (const Stage& stage : stages) {
-    if (!stage.after_goals) continue;
-    std::vector<int> goals = saved_dis_gflogic_goal;
-    for (const int fact : stage.goals) push_unique(goals, fact);
-    if (!plan_stage(std::move(goals))) return false;
+    if (stage.after_goals && !keep_after_goals(plan, stage, stated_goals, kept_after)) return false;
   }
-  esp_solution = std::move(steps);
+  esp_solution = std::move(plan.steps);
   return true;
 }
 
@@ -203,7 +248,10 @@ void model0() {
   if (Brel.timed_initial_literals && find_plan_past_closed_start_facts(start)) return;
   // The targets say what holds at the end; a plan that breaks a hard constraint may lack what has to
   // hold on the way.
-  if (!find_verified_plan_through_stages(start, intermediate_stages(start)) || !is_fit_to_write()) end_without_plan();
+  const auto attempt = [&](std::span<const Stage> stages) {
+    return find_verified_plan_through_stages(start, stages, stated_goals) && is_fit_to_write();
+  };
+  if (!plan_through_stage_orders(start, attempt)) end_without_plan();
 }
 
 }  // namespace korvex

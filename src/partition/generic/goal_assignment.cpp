@@ -191,12 +191,15 @@ std::vector<int> assign_hard_goals() {
   return assignment;
 }
 
+// A marker that the start holds says only that its condition held there, and no step takes it away.
+// As the goal of a hard `at end` it has to be reached anew, through its achievers, in the last state.
 void add_marker_goals() {
   for (const dis_ConConn& constraint : dis_gcon_conn) {
     const ConKind kind = constraint.connective;
-    if (kind == ConKind::Always || (kind == ConKind::AtEnd && groups_of(constraint).empty())) {
-      saved_dis_gflogic_goal.push_back(constraint.fact);
-    }
+    const bool settled_at_end = kind == ConKind::AtEnd && groups_of(constraint).empty();
+    if (kind != ConKind::Always && !settled_at_end) continue;
+    saved_dis_gflogic_goal.push_back(constraint.fact);
+    if (settled_at_end && constraint.hard) std::erase(dis_ginitial_state.F, constraint.fact);
   }
 }
 

@@ -1,8 +1,11 @@
 #include "partition/generic/intermediate_stages.h"
 
 #include <algorithm>
+#include <iterator>
+#include <numeric>
 #include <optional>
 #include <ranges>
+#include <utility>
 
 #include "constraints/constraint_table.h"
 #include "constraints/trajectory.h"
@@ -15,6 +18,11 @@
 
 namespace korvex {
 namespace {
+
+// Orders of one set of stages that are tried: all of them for up to four stages. Each try is a
+// whole plan, hence the bound on all of them.
+constexpr int kMaxStageOrders = 24;
+constexpr int kMaxStageTries = 2 * kMaxStageOrders;
 
 bool is_relaxed_reachable(const dis_State& start, std::span<const int> facts) {
   const ScopedValue logic_goal(dis_gflogic_goal, {facts.begin(), facts.end()});
@@ -45,23 +53,66 @@ bool must_hold(std::span<const int> achievers) {
 // holds there keeps it for good. A sometime-after is kept by a second condition that holds at the end.
 std::optional<Stage> stage_for(const dis_State& start, ConstBitSpan start_facts, const dis_ConConn& record) {
   if (!record.hard) return std::nullopt;
+  const int index = static_cast<int>(&record - dis_gcon_conn.data());
   const auto holds_at_start = [&](std::span<const int> achievers) {
     return some_applicable(achievers, start, start_facts);
   };
   if (record.connective == ConKind::Sometime && !holds_at_start(record.achievers)) {
-    if (auto goals = reachable_achiever(start, record.achievers)) return Stage{std::move(*goals), {}};
+    if (auto goals = reachable_achiever(start, record.achievers)) return Stage{index, std::move(*goals), {}};
   }
   const std::span<const int> first = record.first_achievers();
   // The second condition's achievers are stored in reverse.
   const auto second = std::views::reverse(record.second_achievers());
   if (record.connective == ConKind::SometimeBefore && (must_hold(first) || last_check_broke(record)) &&
       !holds_at_start(first) && !holds_at_start(record.second_achievers())) {
-    if (auto goals = reachable_achiever(start, second)) return Stage{std::move(*goals), first};
+    if (auto goals = reachable_achiever(start, second)) return Stage{index, std::move(*goals), first};
   }
   if (record.connective == ConKind::SometimeAfter && last_check_broke(record)) {
-    if (auto goals = reachable_achiever(start, second)) return Stage{std::move(*goals), {}, true};
+    if (auto goals = reachable_achiever(start, second)) return Stage{index, std::move(*goals), {}, true};
   }
   return std::nullopt;
+}
+
+// Whether the facts that `stage` reaches meet a condition that `other` bars until its own stage.
+bool reaches_barred(const Stage& stage, const Stage& other) {
+  return std::ranges::any_of(other.barred, [&](int effect) {
+    const dis_EfConn& achiever = dis_gef_conn[effect];
+    return achiever.f_PC.empty() &&
+           std::ranges::all_of(achiever.PC, [&](int fact) { return contains(stage.goals, fact); });
+  });
+}
+
+// A stage that bars nothing goes last, where it has the fewest bars to keep. Of the others, each
+// time the first that reaches nothing which a stage still to come bars goes next; where every one
+// does, the first of them.
+std::vector<Stage> first_order(std::vector<Stage> stages) {
+  std::vector<Stage> ordered;
+  std::vector<Stage> rest;
+  std::vector<Stage> free_of_bars;
+  for (Stage& stage : stages) (stage.barred.empty() ? free_of_bars : rest).push_back(std::move(stage));
+  while (!rest.empty()) {
+    const auto is_free = [&](const Stage& stage) {
+      return std::ranges::none_of(rest,
+                                  [&](const Stage& other) { return &other != &stage && reaches_barred(stage, other); });
+    };
+    auto next = std::ranges::find_if(rest, is_free);
+    if (next == rest.end()) next = rest.begin();
+    ordered.push_back(std::move(*next));
+    rest.erase(next);
+  }
+  std::ranges::move(free_of_bars, std::back_inserter(ordered));
+  return ordered;
+}
+
+// Adds the stages of the constraints that have none yet. Returns whether there were any.
+bool add_new_stages(const dis_State& start, std::vector<Stage>& stages) {
+  bool added = false;
+  for (Stage& stage : intermediate_stages(start)) {
+    if (std::ranges::any_of(stages, [&](const Stage& known) { return known.record == stage.record; })) continue;
+    stages.push_back(std::move(stage));
+    added = true;
+  }
+  return added;
 }
 
 }  // namespace
@@ -73,6 +124,27 @@ std::vector<Stage> intermediate_stages(const dis_State& start) {
     if (std::optional<Stage> stage = stage_for(start, start_facts, record)) stages.push_back(std::move(*stage));
   }
   return stages;
+}
+
+// Every stage set has at most as many stages as there are constraints, and grows with each round
+// but the last, so the rounds come to an end.
+bool plan_through_stage_orders(const dis_State& start, const std::function<bool(std::span<const Stage>)>& attempt) {
+  std::vector<Stage> stages = intermediate_stages(start);
+  bool grown = true;
+  int tries_left = kMaxStageTries;
+  while (!stages.empty() && std::exchange(grown, false)) {
+    stages = first_order(std::move(stages));
+    std::vector<int> order(stages.size());
+    std::iota(order.begin(), order.end(), 0);
+    for (int tried = 0; tried < kMaxStageOrders && !grown && tries_left-- > 0; ++tried) {
+      std::vector<Stage> ordered;
+      for (const int place : order) ordered.push_back(stages[place]);
+      if (attempt(ordered)) return true;
+      grown = add_new_stages(start, stages);
+      if (!std::ranges::next_permutation(order).found) break;
+    }
+  }
+  return false;
 }
 
 }  // namespace korvex

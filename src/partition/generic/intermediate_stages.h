@@ -8,6 +8,7 @@
 // constraint.
 #pragma once
 
+#include <functional>
 #include <span>
 #include <vector>
 
@@ -16,13 +17,20 @@
 namespace korvex {
 
 struct Stage {
+  int record = -1;              // the constraint's place in the table
   std::vector<int> goals;       // the facts of one achiever of the condition to reach
   std::span<const int> barred;  // a sometime-before's first achievers, which may not hold until then
-  bool after_goals = false;     // reached once the goals hold, and together with them
+  bool after_goals = false;     // reached once the goals hold: with them, or on its own before them again
 };
 
 // The stages from `start`, in the order of the constraint table. Call it once the saved goals hold
 // the chosen targets, and the last trajectory check has judged the plan that broke a constraint.
 std::vector<Stage> intermediate_stages(const dis_State& start);
+
+// Each stage is planned for one constraint, and a later stage may break what an earlier one kept:
+// `attempt` plans through the stages in the order given and judges the joined plan. The stages are
+// tried in several orders. The first puts a stage before those that reach what it bars, and those
+// that bar nothing last. A constraint that a joined plan breaks gets a stage of its own from then on.
+bool plan_through_stage_orders(const dis_State& start, const std::function<bool(std::span<const Stage>)>& attempt);
 
 }  // namespace korvex
