@@ -113,7 +113,7 @@ const Task kThreeDoors = {R"(
    (:constraints (forall (?d - door) (at end (not (open ?d)))))))"};
 
 // The start has the lamp lit, and the goal needs it dimmed on the way.
-const Task kLamp = {R"(
+const Task kLitAtStart = {R"(
   (define (domain lamp) (:requirements :strips :negative-preconditions :constraints)
    (:predicates (lit) (door-open) (through))
    (:action dim :parameters () :precondition (lit) :effect (not (lit)))
@@ -121,7 +121,7 @@ const Task kLamp = {R"(
    (:action open-door :parameters () :precondition (not (door-open)) :effect (door-open))
    (:action shut-door :parameters () :precondition (door-open) :effect (not (door-open)))
    (:action go-through :parameters () :precondition (and (door-open) (not (lit))) :effect (through))))",
-                    R"(
+                          R"(
   (define (problem lamp-1) (:domain lamp) (:init (lit) (door-open)) (:goal (through))
    (:constraints (at end (lit)))))"};
 
@@ -137,14 +137,14 @@ const Task kDoorWithPartner = {R"(
 
 INSTANTIATE_TEST_SUITE_P(
     EndState, HardConstraint,
-    ::testing::Values(Constrained{"NegatedWithoutPartner", kDoor}, Constrained{"Durative", kDurativeDoor},
-                      Constrained{"ForEachOfThreeDoors", kThreeDoors}, Constrained{"PositiveThatTheStartHolds", kLamp},
-                      Constrained{
-                          "PositiveAndNegated",
-                          with_problem(kLamp, "(at end (lit))", "(and (at end (lit)) (at end (not (door-open))))")},
-                      Constrained{"PositiveThatTheStartLacks",
-                                  with_problem(kDoor, "(at end (not (door-open)))", "(at end (door-open))")},
-                      Constrained{"WithPartnerFact", kDoorWithPartner}),
+    ::testing::Values(
+        Constrained{"NegatedWithoutPartner", kDoor}, Constrained{"Durative", kDurativeDoor},
+        Constrained{"ForEachOfThreeDoors", kThreeDoors}, Constrained{"PositiveThatTheStartHolds", kLitAtStart},
+        Constrained{"PositiveAndNegated",
+                    with_problem(kLitAtStart, "(at end (lit))", "(and (at end (lit)) (at end (not (door-open))))")},
+        Constrained{"PositiveThatTheStartLacks",
+                    with_problem(kDoor, "(at end (not (door-open)))", "(at end (door-open))")},
+        Constrained{"WithPartnerFact", kDoorWithPartner}),
     row_name);
 
 // Drying takes the mopping away, and the goal wants the floor dry: the mopping has to come after
