@@ -45,6 +45,19 @@ Task untyped(const Task& task) {
   return with_problem(plain, " - patient", "");
 }
 
+// SEDATE's start takes away a fact, whose absence the inner actions need.
+const Task kNegatedSurgery = {
+    R"((define (domain surgery) (:requirements :typing :durative-actions :negative-preconditions)
+  (:types patient) (:predicates (awake ?p - patient) (operated ?p - patient) (closed ?p - patient) (recovered ?p - patient))
+  (:durative-action sedate :parameters (?p - patient) :duration (= ?duration 60)
+   :condition (at end (closed ?p))
+   :effect (and (at start (not (awake ?p))) (at end (awake ?p)) (at end (recovered ?p))))
+  (:durative-action operate :parameters (?p - patient) :duration (= ?duration 40)
+   :condition (over all (not (awake ?p))) :effect (at end (operated ?p)))
+  (:durative-action suture :parameters (?p - patient) :duration (= ?duration 10)
+   :condition (and (at start (operated ?p)) (over all (not (awake ?p)))) :effect (at end (closed ?p)))))",
+    with_problem(kSurgery, "(:init)", "(:init (awake kim))").problem};
+
 const Task kThreePatients =
     with_problem(with_problem(kSurgery, "kim - patient", "kim lee max - patient"), "(:goal (recovered kim))",
                  "(:goal (and (recovered kim) (recovered lee) (recovered max)))");
@@ -72,6 +85,7 @@ INSTANTIATE_TEST_SUITE_P(
         NestedTask{"GoalOfTheInnerAction", with_problem(kSurgery, "(:goal (recovered kim))", "(:goal (closed kim))"),
                    kSurgeryPlan},
         NestedTask{"Untyped", untyped(kSurgery), kSurgeryPlan},
+        NestedTask{"StartTakesAway", kNegatedSurgery, kSurgeryPlan},
         NestedTask{"ThreePatients", kThreePatients,
                    surgery_plan("kim", 60, 40) + surgery_plan("lee", 60, 40) + surgery_plan("max", 60, 40)}),
     row_name);
