@@ -81,6 +81,27 @@ const Task kRainfall = {R"((define (domain rainfall) (:requirements :typing :flu
 
 const std::string kDryOrUnderUmbrella = "(preference dry (or (not (raining)) (umbrella)))";
 
+// The meadow is wet, and the preference reads the step's own parameter, or every spot.
+Task wet_meadow(const std::string& preference) {
+  return with_problem(with_domain(umbrella(preference, kDry), "(coat))", "(coat) (wet ?s - spot))"), "(raining)",
+                      "(raining) (wet meadow)");
+}
+
+// Shelter is derived, and the rules that derive it need what no step gives.
+const Task kShelter = with_domain(
+    with_domain(with_domain(umbrella("(preference dry (sheltered))", kDry), "(coat))", "(coat) (sheltered))"),
+                ":negative-preconditions", ":negative-preconditions :derived-predicates"),
+    "(not (me-at ?a))))", "(not (me-at ?a)))) (:derived (sheltered) (and (umbrella) (not (raining))))");
+
+const Task kNeverAnUmbrella =
+    with_problem(with_domain(umbrella("(preference dry (umbrella))", kDry), ":negative-preconditions",
+                             ":negative-preconditions :constraints"),
+                 "(:metric", "(:constraints (always (not (umbrella)))) (:metric");
+
+const Task kAlsoAtTheEnd = with_problem(
+    umbrella("(preference dry (umbrella))", "(:metric minimize (+ (is-violated dry) (is-violated there)))"),
+    "(and (me-at meadow))", "(and (me-at meadow) (preference there (umbrella)))");
+
 INSTANTIATE_TEST_SUITE_P(
     Instant, StepPreference,
     ::testing::Values(
@@ -93,6 +114,10 @@ INSTANTIATE_TEST_SUITE_P(
         PreferredStep{"TwoOfOneName", umbrella("(preference dry (umbrella)) (preference dry (coat))", kDry), 2},
         PreferredStep{"ThreeWalks", three_walks(umbrella(kDryOrUnderUmbrella, kDry)), 3},
         PreferredStep{"Untyped", kUntyped, 1}, PreferredStep{"OnAFluent", kRainfall, 11},
+        PreferredStep{"OnAParameter", wet_meadow("(preference dry (not (wet ?b)))"), 1},
+        PreferredStep{"UnderAForall", wet_meadow("(preference dry (forall (?s - spot) (not (wet ?s))))"), 1},
+        PreferredStep{"OnADerivedFact", kShelter, 1}, PreferredStep{"WithAGoalPreference", kAlsoAtTheEnd, 2},
+        PreferredStep{"UnderAHardConstraint", kNeverAnUmbrella, 1},
         PreferredStep{"KeptWhereItCanBe", umbrella("(preference dry (umbrella))", kDry, kTakeUmbrella), 0},
         PreferredStep{"KeptOnceItStopsRaining",
                       three_walks(umbrella("(preference dry (not (raining)))", kDry,
