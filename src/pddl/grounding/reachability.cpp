@@ -77,8 +77,8 @@ void number_fact(int atom, const Fact& fact, Stage stage) {
 struct WaitingTemplate {
   int index = 0;
   int missing_atom = kNoAtom;
-  // Until its start has given what it adds, where it adds something at its start and needs something
-  // only at its end; and the atom that the start waits for.
+  // Whether its start is still to give what it adds, where it adds something at its start and needs
+  // something only at its end; and the atom that its start waits for.
   bool may_start = false;
   int missing_start_atom = kNoAtom;
 };
