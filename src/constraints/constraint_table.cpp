@@ -122,9 +122,40 @@ void count_unreachable(const Families& families) {
   }
 }
 
+std::string step_key(std::string_view name, std::span<const int> args) {
+  std::string key(name);
+  for (const int arg : args) key += ' ' + std::to_string(arg);
+  return key;
+}
+
+// The stated task knows the action of each variant by the variant's name.
+const stated::Action* action_of_variant(const OpConn& op) {
+  if (!op.name.starts_with('+')) return nullptr;
+  const auto action = gstated.action_numbers.find(std::string(op.name));
+  return action == gstated.action_numbers.end() ? nullptr : &gstated.actions[action->second];
+}
+
 int priority_of(const OpConn& op) {
   if (op.is_marker() || op.derived_rule) return kUncountedPriority;
-  return op.name.starts_with('+') ? kVariantPriority : 0;
+  if (action_of_variant(op)) return kVariantPriority;
+  return op.name.starts_with('+') ? kNeverAppliedPriority : 0;
+}
+
+void pair_variants_with_keepers() {
+  preference_keepers.clear();
+  if (std::ranges::none_of(gop_conn, action_of_variant)) return;
+  std::unordered_map<std::string, std::vector<int>> by_step;
+  for (int op = 0; op < size_of(gop_conn); ++op) {
+    if (!action_of_variant(gop_conn[op])) by_step[step_key(gop_conn[op].name, gop_conn[op].args)].push_back(op);
+  }
+  preference_keepers.resize(gop_conn.size());
+  for (int op = 0; op < size_of(gop_conn); ++op) {
+    const stated::Action* action = action_of_variant(gop_conn[op]);
+    if (!action) continue;
+    if (const auto keepers = by_step.find(step_key(action->name, gop_conn[op].args)); keepers != by_step.end()) {
+      preference_keepers[op] = keepers->second;
+    }
+  }
 }
 
 }  // namespace
@@ -137,6 +168,7 @@ void dis_setup_grounded_constraints() {
   priority_threshold = 0;
   priority.clear();
   for (const OpConn& op : gop_conn) priority.push_back(priority_of(op));
+  pair_variants_with_keepers();
 }
 
 bool some_applicable(std::span<const int> effects, const dis_State& state, ConstBitSpan facts) {

@@ -7,9 +7,19 @@
 namespace korvex {
 
 inline constexpr int kUncountedPriority = -1000;  // markers and rules: a relaxed plan gets them for free
+inline constexpr int kNeverAppliedPriority = -2;  // any other made operator whose name starts with '+'
 inline constexpr int kVariantPriority = -1;       // an action without its preferences
 
 inline std::vector<int> priority;   // by operator
-inline int priority_threshold = 0;  // an operator below it is never applied
+inline int priority_threshold = 0;  // an operator below it is never applied; variants stay below it
+                                    // until a plan needs them
+
+// By operator: for a variant that breaks the preferences of an action's precondition, the ground
+// operators of the same action and arguments that keep them. A step breaks a preference only where
+// it cannot keep it, so a variant is not taken where one of these applies. Empty when the task has
+// no variant.
+inline std::vector<std::vector<int>> preference_keepers;
+
+inline bool has_preference_variants() { return !preference_keepers.empty(); }
 
 }  // namespace korvex

@@ -123,6 +123,14 @@ void update_facts(std::vector<int>& dest, std::span<const int> source) {
   if (firing.size() > 1) drop_deleted_twins(dest);
 }
 
+// `scratch` holds whatever a keeper would make of `source`.
+bool could_keep_preferences(int op, int father_op, const dis_State& source, dis_State& scratch) {
+  if (op >= size_of(preference_keepers)) return false;
+  return std::ranges::any_of(preference_keepers[op], [&](int keeper) {
+    return !is_filtered(keeper, father_op) && dis_result_to_dest0(scratch, source, keeper);
+  });
+}
+
 }  // namespace
 
 bool dis_determine_source_val(const dis_State& state, int fluent, float& value) {
@@ -166,7 +174,8 @@ bool dis_result_to_dest0(dis_State& dest, const dis_State& source, int op) {
 bool dis_result_to_dest(dis_State& dest, const dis_State& source, int op, int father_op) {
   if (op == kNoOperator) {
     dest = source;
-  } else if (is_filtered(op, father_op) || !dis_result_to_dest0(dest, source, op)) {
+  } else if (is_filtered(op, father_op) || could_keep_preferences(op, father_op, source, dest) ||
+             !dis_result_to_dest0(dest, source, op)) {
     return false;
   }
   if (Brel.derived_predicates) DP_fixpoint_state(dest);

@@ -11,6 +11,7 @@
 #include "constraints/trajectory.h"
 #include "numfront/connectivity.h"
 #include "numfront/metric.h"
+#include "numfront/priority.h"
 #include "numsearch/heuristic.h"
 #include "numsearch/search.h"
 #include "numsearch/settings.h"
@@ -226,6 +227,17 @@ bool find_plan_past_closed_start_facts(dis_State start) {
   }
 }
 
+// A step whose precondition states preferences keeps them while some plan does; where none is found
+// that way, the steps may break them, and the plan pays in its metric for each time one does.
+bool find_verified_plan_breaking_preferences(const dis_State& start, const std::vector<int>& targeted_goals,
+                                             const std::vector<int>& stated_goals) {
+  if (!has_preference_variants()) return false;
+  if (traces_at(1)) std::printf("\nPlanning again, with steps that break the preferences of their conditions.\n");
+  priority_threshold = kVariantPriority;
+  saved_dis_gflogic_goal = targeted_goals;
+  return find_verified_plan(start) || find_verified_plan_giving_up_targets(start, stated_goals);
+}
+
 }  // namespace
 
 void model0() {
@@ -243,7 +255,11 @@ void model0() {
   if (Brel.timed_initial_literals) take_closed_goals_out_of_start();
   // The start with its markers: those of `always` constraints are goals that no operator adds.
   const dis_State start = dis_ginitial_state;
-  if (!find_verified_plan(start) && !find_verified_plan_giving_up_targets(start, stated_goals)) end_without_plan();
+  const std::vector<int> targeted_goals = saved_dis_gflogic_goal;
+  if (!find_verified_plan(start) && !find_verified_plan_giving_up_targets(start, stated_goals) &&
+      !find_verified_plan_breaking_preferences(start, targeted_goals, stated_goals)) {
+    end_without_plan();
+  }
   if (is_fit_to_write()) return;
   if (Brel.timed_initial_literals && find_plan_past_closed_start_facts(start)) return;
   // The targets say what holds at the end; a plan that breaks a hard constraint may lack what has to

@@ -77,6 +77,10 @@ void number_fact(int atom, const Fact& fact, Stage stage) {
 struct WaitingTemplate {
   int index = 0;
   int missing_atom = kNoAtom;
+  // Whether its start is still to give what it adds, where it adds something at its start and needs
+  // something only at its end; and the atom that its start waits for.
+  bool may_start = false;
+  int missing_start_atom = kNoAtom;
 };
 
 ReachedAction action_of(const EasyTemplate& easy) {
@@ -113,8 +117,10 @@ OwnUse own_use(const ReachedAction& action, const Fact& fact, Moments needed) {
   return use;
 }
 
-int first_missing_atom(const ReachedAction& action, bool self_support) {
+// Only the conditions needed at one of the moments `asked` are looked at.
+int first_missing_atom(const ReachedAction& action, bool self_support, Moments asked = kAtStart | kOverAll | kAtEnd) {
   for (const TimedFact& precondition : action.preconds->facts) {
+    if ((precondition.when & asked) == 0) continue;
     const Fact fact = instantiated(precondition.fact, action.inst_table);
     const int atom = enter_atom(fact);
     if (statuses[atom].reachable || (self_support && first_effect_adds(action, fact))) continue;
@@ -132,15 +138,41 @@ bool can_never_run(const ReachedAction& action) {
   });
 }
 
-void reach_action(const ReachedAction& action) {
+// The adds at the moments `given`.
+void reach_adds(const ReachedAction& action, Moments given) {
   for (const NormEffect& effect : action.effects) {
     for (const TimedFact& add : effect.adds) {
+      if ((add.when & given) == 0) continue;
       const Fact fact = instantiated(add.fact, action.inst_table);
       const int atom = enter_atom(fact);
       if (!statuses[atom].reachable) number_fact(atom, fact, Stage::Reachability);
     }
   }
+}
+
+void reach_action(const ReachedAction& action) {
+  reach_adds(action, kAtStart | kOverAll | kAtEnd);
   greached_actions.push_back(action);
+}
+
+bool has_start_before_end(const ReachedAction& action) {
+  const auto adds_at_start = [](const NormEffect& effect) {
+    return std::ranges::any_of(effect.adds, [](const TimedFact& add) { return (add.when & kAtStart) != 0; });
+  };
+  return std::ranges::any_of(action.preconds->facts, [](const TimedFact& fact) { return fact.when == kAtEnd; }) &&
+         std::ranges::any_of(action.effects, adds_at_start);
+}
+
+// Other actions may run inside a durative one, so what its start gives may serve them before the
+// conditions of its end are met, and those may in turn give what its end needs. The action itself
+// becomes reachable only once all of its conditions are.
+void reach_start(WaitingTemplate& entry, const ReachedAction& action, bool self_support) {
+  if (!entry.may_start) return;
+  if (entry.missing_start_atom != kNoAtom && !statuses[entry.missing_start_atom].reachable) return;
+  entry.missing_start_atom = first_missing_atom(action, self_support, kAtStart | kOverAll);
+  if (entry.missing_start_atom != kNoAtom) return;
+  entry.may_start = false;
+  reach_adds(action, kAtStart);
 }
 
 // A template that can never run does not wait at all.
@@ -149,7 +181,8 @@ std::vector<WaitingTemplate> all_waiting(const std::vector<Template>& templates)
   std::vector<WaitingTemplate> waiting;
   waiting.reserve(templates.size());
   for (int i = 0; i < size_of(templates); ++i) {
-    if (!can_never_run(action_of(templates[i]))) waiting.push_back({.index = i});
+    const ReachedAction action = action_of(templates[i]);
+    if (!can_never_run(action)) waiting.push_back({.index = i, .may_start = has_start_before_end(action)});
   }
   return waiting;
 }
@@ -173,6 +206,7 @@ void run_pass(const std::vector<Template>& templates, std::vector<WaitingTemplat
       if (rules.before_action) rules.before_action();
       reach_action(action_of(templates[entry.index]));
     } else {
+      reach_start(entry, action_of(templates[entry.index]), is_easy && rules.self_support);
       waiting[kept++] = entry;
     }
   }

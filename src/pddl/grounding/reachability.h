@@ -1,6 +1,8 @@
 // Which templates can ever apply and which facts can ever change, judging by a relaxation that
 // ignores deletes, numbers and effect conditions, but not what a durative action does to its own
-// later conditions (see pddl/durative_step.h). It fills `grelevant_facts`. Both front ends call,
+// later conditions (see pddl/durative_step.h). The adds of a durative action's start are reached
+// once the conditions of its start and its invariant are, before those of its end, because actions
+// that run inside it may meet those. It fills `grelevant_facts`. Both front ends call,
 // in this order,
 //
 //   perform_reachability_analysis, collect_deleted_facts, decide_goal_atoms, create_logic_goal,
