@@ -4,32 +4,24 @@
 #include <cstdio>
 #include <cstring>
 
+#include "pddl/parser/parser.h"
 #include "support/fatal.h"
 
 namespace korvex {
 namespace {
 
-constexpr std::size_t kReadChunk = 1 << 16;
 constexpr std::size_t kShownPrefix = 40;  // of a token too long to be shown whole
 
 std::string read_text(const std::string& path, FileKind file, Dialect dialect) {
-  std::FILE* const stream = std::fopen(path.c_str(), "rb");
-  if (stream == nullptr) {
+  const std::string* const text = input_text(path);
+  if (text == nullptr) {
     const char* const reason = std::strerror(errno);
     std::fflush(stdout);
     std::fprintf(stderr, "\n%s find %s file: %s\n\n: %s\n", dialect == Dialect::First ? " Can't" : "qet: can't",
                  file == FileKind::Domain ? "operator" : "fact", path.c_str(), reason);
     end_run(ExitStatus::Error);
   }
-  std::string text;
-  char chunk[kReadChunk];
-  while (const std::size_t count = std::fread(chunk, 1, sizeof chunk, stream)) text.append(chunk, count);
-  if (std::ferror(stream) != 0) {
-    std::fprintf(stderr, "%s: cannot read the file: %s\n", path.c_str(), std::strerror(errno));
-    end_run(ExitStatus::InputLost);
-  }
-  std::fclose(stream);
-  return text;
+  return *text;  // a copy, which the scanner turns to upper case
 }
 
 }  // namespace
