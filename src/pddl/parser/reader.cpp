@@ -16,6 +16,7 @@ namespace {
 
 constexpr std::size_t kShownPrefix = 40;  // of a token too long to be shown whole
 constexpr char kDelete = 0x7F;
+constexpr std::size_t kDigitsThatFloatHolds = 7;  // every whole number below 10^7 is exact in float
 
 // A second one would replace the first, or add to it, without a word. Actions and derived rules
 // may be many.
@@ -85,7 +86,8 @@ Token Reader::scan() {
     refuse_line(token.line, "the name '" + std::string(token.text) + "' holds a character outside ASCII");
   }
   if (token.kind == TokenKind::Stray) refuse_line(token.line, stray_report(token.text));
-  if (token.kind == TokenKind::Number && is_rounded_by_float(std::strtod(std::string(token.text).c_str(), nullptr))) {
+  if (token.kind == TokenKind::Number && token.text.size() > kDigitsThatFloatHolds &&
+      is_rounded_by_float(std::strtod(std::string(token.text).c_str(), nullptr))) {
     gparsed.inexact_numbers.emplace_back(token.text);
   }
   if (token.kind == TokenKind::Repeated) refuse_repeated_section(token.line, token.text);
