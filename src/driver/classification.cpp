@@ -1,5 +1,6 @@
 #include "driver/classification.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -17,6 +18,19 @@ namespace korvex {
 namespace {
 
 constexpr int kScanLineSize = 1024;  // a longer line is searched piece by piece
+
+// The piece of `text` from `start` that a line reader with a buffer of `line` would give: up to
+// and with the next line feed, or as much as the buffer holds. Moves `start` past it.
+bool next_piece(const std::string& text, std::size_t& start, char (&line)[kScanLineSize]) {
+  if (start >= text.size()) return false;
+  const std::size_t line_end = text.find('\n', start);
+  const std::size_t room = kScanLineSize - 1;
+  const std::size_t length = std::min(line_end == std::string::npos ? text.size() - start : line_end + 1 - start, room);
+  text.copy(line, length, start);
+  line[length] = '\0';
+  start += length;
+  return true;
+}
 
 // The text search only suggests this class, so the domain is read on trial. The trial leaves no
 // trace: the flags that a parse sets would change the order in which actions are grounded.
@@ -69,12 +83,12 @@ void classify_domain(const std::string& domain_path, const std::string& problem_
 }
 
 bool get_requirements(const std::string& domain_path) {
-  std::FILE* file = std::fopen(domain_path.c_str(), "r");
-  if (!file) fail("Can not open %s\n", domain_path.c_str());
+  const std::string* const domain = input_text(domain_path);
+  if (!domain) fail("Can not open %s\n", domain_path.c_str());
 
   bool names_psr = false;
   char line[kScanLineSize];
-  while (std::fgets(line, sizeof line, file)) {
+  for (std::size_t start = 0; next_piece(*domain, start, line);) {
     for (char* c = line; *c != '\0'; ++c) {
       if (*c >= 'a' && *c <= 'z') *c = static_cast<char>(*c - 'a' + 'A');
     }
@@ -86,7 +100,6 @@ bool get_requirements(const std::string& domain_path) {
     Brel.fluents |= holds(":FLUENTS");
     Brel.durative_actions |= holds(":DURATIVE-ACTIONS");
   }
-  std::fclose(file);
   return names_psr;
 }
 

@@ -1,8 +1,8 @@
 #include "driver/numeric_front_end.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 
 #include "constraints/constraint_compiler.h"
 #include "constraints/constraint_table.h"
@@ -78,7 +78,9 @@ float preparation_seconds(const std::string& problem_path) {
   constexpr int kLineSize = 127;
   constexpr int kCommentMarkLength = 2;
   char line[kLineSize] = {};
-  std::ifstream(problem_path).get(line, kLineSize);
+  if (const std::string* const text = input_text(problem_path)) {
+    text->copy(line, std::min(text->find('\n'), std::size_t{kLineSize - 1}));
+  }
   float seconds = 0;
   const bool is_stated =
       std::strstr(line, "seconds") && std::sscanf(line + kCommentMarkLength, "%*5s %f", &seconds) == 1;

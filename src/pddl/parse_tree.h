@@ -263,7 +263,7 @@ struct ParsedTask {
   std::vector<PlNode> gorig_initial_facts;
   std::vector<TimedInitialLiteral> gtils;
 
-  // The last :goal that has a formula. The numeric dialect leaves preferences out of it.
+  // The formula of the :goal. The numeric dialect leaves preferences out of it.
   PlNode gorig_goal_facts;
 
   std::vector<PrefNode> gloaded_preferences;  // newest first
@@ -271,6 +271,10 @@ struct ParsedTask {
 
   std::string gparse_optimization;  // the word after :metric; the numeric dialect takes any
   std::optional<ParseExpNode> gparse_metric;
+
+  // As the files write them, the numbers that single precision does not hold exactly, for a
+  // report that names one of them.
+  std::vector<std::string> inexact_numbers;
 
   const PrefNode& preference(int number) const { return gloaded_preferences.rbegin()[number]; }
   const std::string& path(FileKind file) const { return file == FileKind::Domain ? domain_path : problem_path; }

@@ -36,5 +36,31 @@ TEST(DeepNesting, GetsAPlanOrASyntaxError) {
   }
 }
 
+// The report names the limit, and counts what the file does not write as parentheses too.
+TEST(DeepNesting, IsReportedWithItsLimit) {
+  const std::string parentheses = "nested deeper than the limit of 2000 parentheses";
+  const std::string levels = "nested deeper than the limit of 2000 levels";
+  const std::string variables = repeated("?v ", 2100);
+  const struct {
+    const char* name;
+    Task task;
+    std::string message;
+  } cases[] = {
+      {"Goal", Nesting{with_problem, "(:goal ", "(lit)", "(not "}.to_depth(2001),
+       "goal definition expected\nthe file is " + parentheses},
+      {"Precondition", Nesting{with_domain, ":precondition ", "(wired)", "(or "}.to_depth(2001), parentheses},
+      {"QuantifiedVariables", with_problem(kLamp, "(:goal (lit))", "(:goal (forall (" + variables + ") (lit)))"),
+       levels},
+      {"Implications",
+       with_problem(kLamp, "(:goal (lit))",
+                    "(:goal " + repeated("(imply (lit) ", 1001) + "(lit)" + repeated(")", 1001) + ")"),
+       levels},
+  };
+  for (const auto& [name, task, message] : cases) {
+    SCOPED_TRACE(name);
+    EXPECT_TRUE(EndsWithoutPlan(solve(task), 1, message));
+  }
+}
+
 }  // namespace
 }  // namespace korvex::testing

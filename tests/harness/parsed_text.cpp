@@ -34,7 +34,9 @@ void parse_files(const Task& task, Dialect dialect) {
 }
 
 void parse_sections(Dialect dialect, const std::string& domain, const std::string& problem) {
-  parse_files({"(define (domain d) " + domain + ")", "(define (problem p) (:domain d) " + problem + ")"}, dialect);
+  const std::string goal = problem.find("(:goal") == std::string::npos ? " (:goal (and))" : "";
+  parse_files({"(define (domain d) " + domain + ")", "(define (problem p) (:domain d) " + problem + goal + ")"},
+              dialect);
 }
 
 std::string show(const PlNode& node) {

@@ -12,7 +12,8 @@ namespace korvex::testing {
 // Replaces `gparsed` with the parse of whole files.
 void parse_files(const Task& task, Dialect dialect);
 
-// The same for the sections of a domain D and of a problem for it.
+// The same for the sections of a domain D and of a problem for it, whose goal is empty unless
+// `problem` states one.
 void parse_sections(Dialect dialect, const std::string& domain, const std::string& problem = "");
 
 // Marks follow a node: @s, @e and @o for its time, and #N for preference N.

@@ -1,6 +1,7 @@
 // Names and types are read as written: a name that the tables could not keep apart from another, a
-// type that nothing declares, or a file that holds more than its one definition is refused with the
-// file named, and what a user may write around them is still read.
+// character that no name holds, a type that nothing declares, a section written twice, a missing
+// goal, or a file that holds more than its one definition is refused with the file named, and what
+// a user may write around them is still read.
 #include "harness/run_korvex.h"
 
 namespace korvex::testing {
@@ -38,6 +39,10 @@ const Task kTwoCafes = with_problem(with_problem(with_problem(kBoxes, "home inn 
                                                  "(road home inn)", "(road home cafè)"),
                                     "(at b inn)", "(at b café)");
 
+// Were the '_' passed over, the box would go to INN, which the problem does not name.
+const Task kUnderscoredInn =
+    with_problem(with_problem(kBoxes, "home inn - place", "home inn _inn - place"), "(at b inn)", "(at b _inn)");
+
 INSTANTIATE_TEST_SUITE_P(
     Names, RefusedTask,
     ::testing::Values(Refusal{"AccentInTheMiddle", kTwoCafes,
@@ -51,7 +56,31 @@ INSTANTIATE_TEST_SUITE_P(
                               "problem.pddl: line 1: 'NNNNNNNNNN"},
                       Refusal{"LongerThanTheLimitAmongObjects",
                               with_problem(kBoxes, "home inn", "home " + std::string(300, 'i')),
-                              "is longer than the limit of 255 characters"}),
+                              "is longer than the limit of 255 characters"},
+                      Refusal{"UnderscoreFirst", kUnderscoredInn,
+                              "problem.pddl: line 2: the character '_' in '_inn' belongs to no name or number"},
+                      Refusal{"MarkAfterAName", with_problem(kBoxes, "(at b inn)", "(at b inn!)"),
+                              "problem.pddl: line 4: the character '!' in 'inn!' belongs to no name or number"},
+                      Refusal{"MarkInAVariable", with_domain(kBoxes, "(road ?from ?to))", "(road ?from ?t$o))"),
+                              "domain.pddl: line 5: the character '$' in '?t$o'"},
+                      Refusal{"DeleteInsideAName", with_problem(kBoxes, "(at b inn)", "(at b in\x7Fn)"),
+                              "problem.pddl: line 4: the character 0x7F in 'in\\x7Fn'"},
+                      Refusal{"NulInsideAName", with_problem(kBoxes, "(at b inn)", std::string("(at b in\0n)", 11)),
+                              "problem.pddl: line 4: the character 0x00 in 'in\\x00n'"},
+                      Refusal{"ControlCharacterAlone", with_problem(kBoxes, "b - box", "b \x01 - box"),
+                              "problem.pddl: line 2: the character 0x01 belongs to no name or number"},
+                      Refusal{"DigitFirst", with_problem(kBoxes, "inn - place", "inn 2nd - place"),
+                              "problem.pddl: line 2: the character 'n' in '2nd'"},
+                      Refusal{"SignWithoutAName", with_domain(kBoxes, "(?b - box ?from", "(? b - box ?from"),
+                              "domain.pddl: line 4: the character '?' belongs to no name or number"},
+                      Refusal{"PointInAName", with_problem(kBoxes, "(road home inn)", "(road home.inn)"),
+                              "problem.pddl: line 3: the character '.' in 'home.inn'"},
+                      Refusal{"ColonInAName", with_problem(kBoxes, "(road home inn)", "(road home:inn)"),
+                              "problem.pddl: line 3: the character ':' in 'home:inn'"},
+                      Refusal{"TimeInAProblem", with_problem(kBoxes, "(at b inn)", "(at b #t)"),
+                              "problem.pddl: line 4: the character '#' in '#t'"},
+                      Refusal{"ByteOrderMarkInside", with_domain(kBoxes, "(:types", "\xEF\xBB\xBF(:types"),
+                              "domain.pddl: line 2: a byte-order mark, which may stand only at the start of a file"}),
     row_name);
 
 INSTANTIATE_TEST_SUITE_P(
@@ -109,6 +138,56 @@ INSTANTIATE_TEST_SUITE_P(
                               "requirement :ACTION-COSTS not supported by this Olm version; write :fluents"}),
     row_name);
 
+// A second :init replaced the first: the gate seemed unlocked.
+const Task kGate = {R"((define (domain gate) (:requirements :strips :negative-preconditions)
+  (:predicates (locked) (open))
+  (:action unlatch :parameters () :precondition (not (locked)) :effect (open))))",
+                    "(define (problem gate1) (:domain gate) (:init (locked))\n(:init) (:goal (open)))"};
+
+// Barges on the first road, which reads the problem in its own dialect.
+const Task kCanal = stored_task("canal");
+
+INSTANTIATE_TEST_SUITE_P(
+    Sections, RefusedTask,
+    ::testing::Values(
+        Refusal{"SecondInit", kGate, "problem.pddl: line 2: the problem holds a second :INIT section"},
+        Refusal{"SecondInitOnTheFirstRoad", with_problem(kCanal, "(:init", "(:init)\n  (:init"),
+                "problem.pddl: line 4: the problem holds a second :INIT section"},
+        Refusal{"SecondObjects", with_problem(kBoxes, "(:init", "(:objects depot - place) (:init"),
+                "problem.pddl: line 3: the problem holds a second :OBJECTS section"},
+        Refusal{"SecondGoal", with_problem(kBoxes, "(:goal (at b inn))", "(:goal (at b inn)) (:goal (at b home))"),
+                "problem.pddl: line 4: the problem holds a second :GOAL section"},
+        Refusal{"SecondConstraints",
+                with_problem(kBoxes, "(:goal", "(:constraints (always (road home inn))) (:constraints) (:goal"),
+                "problem.pddl: line 4: the problem holds a second :CONSTRAINTS section"},
+        Refusal{"SecondMetricOnTheFirstRoad",
+                with_problem(kCanal, "(in b1 sea)))",
+                             "(in b1 sea))) (:metric minimize (total-time))\n(:metric minimize (total-time))"),
+                "problem.pddl: line 10: the problem holds a second :METRIC section"},
+        Refusal{
+            "SecondRequirementsOfAProblem",
+            with_problem(kBoxes, "(:domain boxes)", "(:domain boxes) (:requirements :strips) (:requirements :typing)"),
+            "problem.pddl: line 1: the problem holds a second :REQUIREMENTS section"},
+        Refusal{"SecondRequirements", with_domain(kBoxes, ":typing)", ":typing) (:requirements :strips)"),
+                "domain.pddl: line 1: the domain holds a second :REQUIREMENTS section"},
+        Refusal{"SecondTypes", with_domain(kBoxes, "(:types box place)", "(:types box)\n(:types place)"),
+                "domain.pddl: line 3: the domain holds a second :TYPES section"},
+        Refusal{
+            "SecondConstants",
+            with_domain(kBoxes, "(:predicates", "(:constants depot - place) (:constants dock - place) (:predicates"),
+            "domain.pddl: line 3: the domain holds a second :CONSTANTS section"},
+        Refusal{"SecondPredicates", with_domain(kBoxes, " (road ?from", ") (:predicates (road ?from"),
+                "domain.pddl: line 3: the domain holds a second :PREDICATES section"},
+        Refusal{"SecondFunctions",
+                with_domain(kBoxes, "(:predicates", "(:functions (f)) (:functions (g)) (:predicates"),
+                "domain.pddl: line 3: the domain holds a second :FUNCTIONS section"},
+        Refusal{"NoGoal", with_problem(kBoxes, "\n(:goal (at b inn))", ""),
+                "problem.pddl: the goal is missing: the problem has no :goal section"},
+        Refusal{"NoGoalOnTheFirstRoad",
+                with_problem(kCanal, "(:goal (and (steady long) (in b7 town) (in b1 sea)))", ""),
+                "problem.pddl: the goal is missing"}),
+    row_name);
+
 using StillRead = NamedTask;
 
 class StillReadTask : public ::testing::TestWithParam<StillRead> {};
@@ -135,7 +214,15 @@ INSTANTIATE_TEST_SUITE_P(
                   with_domain(kBoxes, "(:predicates", "(:constants depot - object)\n(:predicates")},
         StillRead{"SupertypeNamedOnlyUnderTypes",
                   with_domain(kBoxes, "(:types box place)", "(:types box - cargo place - (either site stop))")},
-        StillRead{"DeclaredTypeWithoutObjects", kIdleCrane}),
+        StillRead{"DeclaredTypeWithoutObjects", kIdleCrane},
+        StillRead{"UnderscoresAndHyphensInsideNames", with_problem(kBoxes, "inn", "inn_2-b")},
+        StillRead{
+            "TabsFormFeedsAndParenthesesPartNames",
+            {kBoxes.domain, replaced(replaced(kBoxes.problem, "(at b home) ", "(at\tb home)\f"), " inn)", "\vinn)")}},
+        StillRead{"EmptyGoal", with_problem(kBoxes, "(:goal (at b inn))", "(:goal (and))")},
+        StillRead{"EmptyGoalOnTheFirstRoad",
+                  with_problem(kCanal, "(:goal (and (steady long) (in b7 town) (in b1 sea)))", "(:goal (and))")},
+        StillRead{"OneOfEachSectionOnTheFirstRoad", kCanal}),
     row_name);
 
 // The checker cannot read the mark that some editors put first, so only the program's end is judged.

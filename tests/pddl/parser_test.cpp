@@ -177,7 +177,7 @@ TEST(ParserDeathTest, ReportsFilesThatCannotBeUsed) {
   EXPECT_EXIT(load_fct_file(files.path("none"), Numeric), ExitedWithCode(1), "qet: can't find fact file: .*none");
   EXPECT_EXIT(load_ops_file(files.path(), First), ExitedWithCode(2), "cannot read");
   EXPECT_EXIT((dup2(STDERR_FILENO, STDOUT_FILENO), load_fct_file(files.path("problem.pddl"), Numeric)),
-              ExitedWithCode(1), "problem.pddl: the problem states more than one metric");
+              ExitedWithCode(1), "problem.pddl: line 1: the problem holds a second :METRIC section");
 }
 
 TEST(ParserDeathTest, TakesExactlyOneProblemFromAFile) {

@@ -52,6 +52,36 @@ INSTANTIATE_TEST_SUITE_P(Tasks, RoundedNumber,
                                            Rounded{"StockAboveTheBound", kStock, "16777217"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Named as the file writes it, which "%.17g" would not give, and beyond single precision's range
+// as out of it: float cannot hold such a number at all.
+// A stock of 100 that never rises above the bound.
+Task bound_out_of_reach(const std::string& bound) {
+  return with_problem(with_domain(kStock, "(< (stock) 16777215)", "(> (stock) " + bound + ")"), "16777217", "100");
+}
+
+TEST(RoundedNumber, IsNamedAsWritten) {
+  const std::string beyond = "1" + std::string(39, '0');
+  const struct {
+    const char* name;
+    Task task;
+    std::string message;
+  } cases[] = {
+      {"NegativeStartBeyondTheRange", with_problem(kDrive, "(= (fuel) 1000000007)", "(= (fuel) -" + beyond + ")"),
+       "-" + beyond + " is out of its range"},
+      {"DistanceBeyondTheRange", with_problem(kDrive, "(distance a b) 1000000000", "(distance a b) " + beyond),
+       "single precision, and " + beyond + " is out of its range"},
+      {"BoundBeyondTheRange", bound_out_of_reach(beyond), beyond + " is out of its range"},
+      {"BoundOfTwentyOneDigits", bound_out_of_reach("123456789012345678901"),
+       "which cannot hold 123456789012345678901 exactly"},
+      {"FuelWrittenWithAPoint", with_problem(kDrive, "1000000007", "1000000007.000"),
+       "which cannot hold 1000000007.000 exactly"},
+  };
+  for (const auto& [name, task, message] : cases) {
+    SCOPED_TRACE(name);
+    EXPECT_TRUE(EndsWithoutPlan(solve(task), 1, message));
+  }
+}
+
 // Float holds whole numbers up to 16777216, and even ones up to twice that; a fraction is rounded
 // by any precision. The fuel falls short of the second road in any case.
 TEST(RoundedNumber, IsNotBlamedForWhatFloatHoldsOrForAFraction) {

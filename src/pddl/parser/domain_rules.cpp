@@ -64,6 +64,7 @@ void read_declarations(Reader& reader, std::vector<Declaration>& declarations) {
 }
 
 void read_section(Reader& reader) {
+  reader.enter_section();
   if (reader.accept_open(Action)) {
     read_action(reader);
   } else if (reader.accept_open(DurativeAction)) {

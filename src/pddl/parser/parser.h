@@ -19,4 +19,11 @@ void load_ops_file(const std::string& path, Dialect dialect);
 // The domain must have been read before.
 void load_fct_file(const std::string& path, Dialect dialect);
 
+// The text of an input file. Each path is read once, at its first call, and kept for the run: a
+// pipe, a FIFO or a process substitution gives its text only once, while the domain is read at
+// start-up to be classified and again by the front end of the road that it takes, and every reader
+// must see the same text. Gives nothing, with `errno` set, for a file that cannot be opened; ends
+// the run when reading fails.
+const std::string* input_text(const std::string& path);
+
 }  // namespace korvex

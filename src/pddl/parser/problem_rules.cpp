@@ -4,7 +4,6 @@
 
 #include "pddl/parser/rules.h"
 #include "support/brel.h"
-#include "support/fatal.h"
 #include "support/options.h"
 
 namespace korvex {
@@ -51,14 +50,11 @@ void read_domain_name(Reader& reader) {
 
 void read_metric(Reader& reader) {
   gparsed.gparse_optimization = reader.expect(reader.numeric() ? Name : Optimization);
-  ParseExpNode metric = read_metric_expression(reader);
-  if (reader.numeric() && gparsed.gparse_metric) {
-    fail("\n\n%s: the problem states more than one metric\n\n", gparsed.problem_path.c_str());
-  }
-  gparsed.gparse_metric = std::move(metric);
+  gparsed.gparse_metric = read_metric_expression(reader);
 }
 
 void read_section(Reader& reader) {
+  reader.enter_section();
   if (reader.accept_open(ForDomain)) {
     read_domain_name(reader);
   } else if (reader.accept_open(Objects)) {
@@ -109,6 +105,7 @@ void read_problem(Reader& reader) {
   reader.expect_open(Problem);
   gparsed.gproblem_name = reader.closed(reader.expect(Name));
   while (!reader.accept(Close)) read_section(reader);
+  if (!reader.has_held(Goal)) reader.refuse_file("the goal is missing: the problem has no :goal section");
   refuse_undeclared_types(reader);
   announce_problem(reader);
   if (reader.head() == Define) refuse_second_definition(reader);

@@ -1,35 +1,56 @@
 #include "pddl/parser/reader.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
+#include "pddl/parser/parser.h"
+#include "pddl/stated/single_precision.h"
 #include "support/fatal.h"
+#include "support/formatted.h"
 
 namespace korvex {
 namespace {
 
-constexpr std::size_t kReadChunk = 1 << 16;
 constexpr std::size_t kShownPrefix = 40;  // of a token too long to be shown whole
+constexpr char kDelete = 0x7F;
+constexpr std::size_t kDigitsThatFloatHolds = 7;  // every whole number below 10^7 is exact in float
+
+// A second one would replace the first, or add to it, without a word. Actions and derived rules
+// may be many.
+constexpr TokenKind kOnceOnlySections[] = {
+    TokenKind::Requirements, TokenKind::Types,   TokenKind::Constants, TokenKind::Predicates, TokenKind::Functions,
+    TokenKind::Constraints,  TokenKind::Objects, TokenKind::Init,      TokenKind::Goal,       TokenKind::Metric};
 
 std::string read_text(const std::string& path, FileKind file, Dialect dialect) {
-  std::FILE* const stream = std::fopen(path.c_str(), "rb");
-  if (stream == nullptr) {
+  const std::string* const text = input_text(path);
+  if (text == nullptr) {
     const char* const reason = std::strerror(errno);
     std::fflush(stdout);
     std::fprintf(stderr, "\n%s find %s file: %s\n\n: %s\n", dialect == Dialect::First ? " Can't" : "qet: can't",
                  file == FileKind::Domain ? "operator" : "fact", path.c_str(), reason);
     end_run(ExitStatus::Error);
   }
-  std::string text;
-  char chunk[kReadChunk];
-  while (const std::size_t count = std::fread(chunk, 1, sizeof chunk, stream)) text.append(chunk, count);
-  if (std::ferror(stream) != 0) {
-    std::fprintf(stderr, "%s: cannot read the file: %s\n", path.c_str(), std::strerror(errno));
-    end_run(ExitStatus::InputLost);
-  }
-  std::fclose(stream);
-  return text;
+  return *text;  // a copy, which the scanner turns to upper case
+}
+
+// The text as written, with every character that a terminal would not show as its code.
+std::string shown(std::string_view text) {
+  std::string shown;
+  for (const char c : text)
+    shown += c > ' ' && c < kDelete ? std::string(1, c) : formatted("\\x%02X", static_cast<unsigned char>(c));
+  return shown;
+}
+
+std::string stray_report(std::string_view stray) {
+  const char character = stray_character(stray);
+  const std::string quoted = character > ' ' && character < kDelete
+                                 ? formatted("'%c'", character)
+                                 : formatted("0x%02X", static_cast<unsigned char>(character));
+  return "the character " + quoted + (stray.size() > 1 ? " in '" + shown(stray) + "'" : "") +
+         " belongs to no name or number: a name is a letter followed by letters, digits, '-' and '_'";
 }
 
 }  // namespace
@@ -46,7 +67,11 @@ Reader::Reader(const std::string& path, FileKind file, Dialect dialect)
 
 // Every recursion of the rules passes a parenthesis, so this one test bounds them all.
 std::string_view Reader::advance() {
-  if (current_.depth + unwritten_depth_ > kMaxNesting) syntax_error();
+  if (current_.depth + unwritten_depth_ > kMaxNesting) {
+    arm(pending_message_ + "\nthe file is nested deeper than the limit of " + std::to_string(kMaxNesting) +
+        (unwritten_depth_ == 0 ? " parentheses" : " levels, of parentheses, quantified variables and implications"));
+    syntax_error();
+  }
   return std::exchange(current_, std::exchange(following_, scan())).text;
 }
 
@@ -54,9 +79,18 @@ std::string_view Reader::advance() {
 // its own.
 Token Reader::scan() {
   const Token token = scanner_.next();
+  if (token.kind == TokenKind::Foreign && token.text.find(kByteOrderMark) != std::string_view::npos) {
+    refuse_line(token.line, "a byte-order mark, which may stand only at the start of a file");
+  }
   if (token.kind == TokenKind::Foreign) {
     refuse_line(token.line, "the name '" + std::string(token.text) + "' holds a character outside ASCII");
   }
+  if (token.kind == TokenKind::Stray) refuse_line(token.line, stray_report(token.text));
+  if (token.kind == TokenKind::Number && token.text.size() > kDigitsThatFloatHolds &&
+      is_rounded_by_float(std::strtod(std::string(token.text).c_str(), nullptr))) {
+    gparsed.inexact_numbers.emplace_back(token.text);
+  }
+  if (token.kind == TokenKind::Repeated) refuse_repeated_section(token.line, token.text);
   if (token.kind == TokenKind::TooLong) {
     refuse_line(token.line, "'" + std::string(token.text.substr(0, kShownPrefix)) +
                                 "...' is longer than the limit of " + std::to_string(kMaxTokenLength) + " characters");
@@ -84,6 +118,22 @@ std::string_view Reader::expect(TokenKind kind) {
 void Reader::expect_open(TokenKind wanted) {
   expect(TokenKind::Open);
   expect(wanted);
+}
+
+void Reader::enter_section() {
+  const TokenKind section = head();
+  if (std::ranges::find(kOnceOnlySections, section) == std::end(kOnceOnlySections)) return;
+  if (has_held(section)) refuse_repeated_section(following_.line, following_.text);
+  sections_held_.push_back(section);
+}
+
+bool Reader::has_held(TokenKind section) const {
+  return std::ranges::find(sections_held_, section) != sections_held_.end();
+}
+
+void Reader::refuse_repeated_section(int line, std::string_view section) const {
+  refuse_line(line, std::string(in_problem() ? "the problem" : "the domain") + " holds a second " +
+                        std::string(section) + " section");
 }
 
 void Reader::syntax_error() const {

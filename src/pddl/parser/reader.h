@@ -54,6 +54,11 @@ class Reader {
   // Counts levels that a tree gains without parentheses in the file, for the length of a scope.
   [[nodiscard]] ScopedValue<int> deepen(int levels) { return {unwritten_depth_, unwritten_depth_ + levels}; }
 
+  // At the opening parenthesis of a section: ends the run when it is one that a file holds at most
+  // once and this file has held it before. Else notes it.
+  void enter_section();
+  bool has_held(TokenKind section) const;
+
   // Sets the explanation of every syntax error from here on.
   void arm(std::string message) { pending_message_ = std::move(message); }
 
@@ -64,6 +69,9 @@ class Reader {
 
   // For a fault that a line of the file holds: names the file and the line, and says why.
   [[noreturn]] void refuse_line(int line, const std::string& reason) const;
+
+  // For a section that the file holds a second time.
+  [[noreturn]] void refuse_repeated_section(int line, std::string_view section) const;
 
   // For a construct that no rule starts like: the fault is at its head, if it has one.
   [[noreturn]] void unknown_construct();
@@ -83,6 +91,7 @@ class Reader {
   Token following_;
   int unwritten_depth_ = 0;
   std::string pending_message_;
+  std::vector<TokenKind> sections_held_;
 
   Token scan();
 };

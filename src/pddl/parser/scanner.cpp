@@ -39,9 +39,9 @@ constexpr Keyword kFirstProblemKeywords[] = {
 // clang-format on
 
 constexpr std::string_view kSkippedInDomain[] = {":EXTENDS", ":DOMAIN-VARIABLES", ":TIMELESS"};
-constexpr std::string_view kSkippedInProblem[] = {":EXTENDS", ":LENGTH", ":REQUIREMENTS"};
+constexpr std::string_view kRequirementsHead = ":REQUIREMENTS";
+constexpr std::string_view kSkippedInProblem[] = {":EXTENDS", ":LENGTH", kRequirementsHead};
 constexpr std::string_view kLispPackage = "IN-PACKAGE";
-constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 constexpr char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 constexpr bool is_letter(char c) { return upper(c) >= 'A' && upper(c) <= 'Z'; }
@@ -49,8 +49,34 @@ constexpr bool is_digit(char c) { return c >= '0' && c <= '9'; }
 constexpr bool continues_name(char c) { return is_letter(c) || is_digit(c) || c == '-' || c == '_'; }
 constexpr bool continues_variable(char c) { return continues_name(c) || c == '[' || c == ']'; }
 constexpr bool is_foreign(char c) { return static_cast<unsigned char>(c) >= 0x80; }
+constexpr bool is_separator(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
+}
+
+// A name ends at a separator, a parenthesis, a comment or a quote. One that runs into any other
+// character, such as "c!", is refused whole, for were the character passed over, "c!" and "c"
+// would be one name.
+constexpr std::string_view kAfterName = "();\"";
+constexpr bool may_end_name(char c) { return is_separator(c) || kAfterName.find(c) != std::string_view::npos; }
 
 }  // namespace
+
+// A variable's or a keyword's sign stands first, and is the fault only when no name follows it.
+// A number may run into a letter.
+char stray_character(std::string_view stray) {
+  std::size_t at = stray.size() > 1 && (stray[0] == '?' || stray[0] == ':') ? 1 : 0;
+  const auto skip = [&](auto holds) {
+    while (at < stray.size() && holds(stray[at])) ++at;
+  };
+  const bool is_number = is_digit(stray[at]) || (stray.size() > at + 1 && is_digit(stray[at + 1]));
+  if (is_number) {
+    if (stray[at] == '-') ++at;
+    skip([](char c) { return is_digit(c) || c == '.'; });
+  } else if (is_letter(stray[at])) {
+    skip(continues_name);
+  }
+  return at < stray.size() ? stray[at] : stray[0];
+}
 
 Scanner::Scanner(std::string text, FileKind file, Dialect dialect)
     : text_(std::move(text)), file_(file), dialect_(dialect) {
@@ -77,8 +103,8 @@ Token Scanner::next() {
     if (starts_number()) return number();
     switch (first) {
       case '(':
-        if (starts_skipped_section()) {
-          skip_section();
+        if (const std::string_view head = skipped_section_head(); !head.empty()) {
+          if (const Token repeated = skip_section(head); repeated.kind == Repeated) return repeated;
           continue;
         }
         ++depth_;
@@ -93,15 +119,16 @@ Token Scanner::next() {
       case '/': return cut(Divide, one);
       case '?':
         if (is_letter(second)) return word(Variable);
-        break;
+        return stray();
       case '#':
         if (upper(second) == 'T' && file_ == FileKind::Domain) return cut(TimeVar, two);
-        break;
+        return stray();
       case ';': position_ = std::min(text_.find_first_of("\r\n", position_), text_.size()); continue;
       case '"': echo_quoted(); continue;
-      default: break;
+      default:
+        if (!is_separator(first)) return stray();
+        take_counting_lines();
     }
-    take_counting_lines();
   }
   return cut(End, position_);
 }
@@ -116,13 +143,15 @@ Token Scanner::cut(TokenKind kind, std::size_t end) {
   const std::size_t length = end - position_;
   const std::string_view text(text_.data() + position_, std::min(length, kMaxTokenLength));
   position_ = end;
-  return {length > kMaxTokenLength && kind != Foreign ? TooLong : kind, line_, depth_, text};
+  const bool shown_whole = kind == Foreign || kind == Stray;
+  return {length > kMaxTokenLength && !shown_whole ? TooLong : kind, line_, depth_, text};
 }
 
 Token Scanner::word(TokenKind kind) {
   std::size_t end = position_ + 1;
   while (kind == Variable ? continues_variable(at(end)) : continues_name(at(end))) ++end;
   if (is_foreign(at(end))) return foreign_name();
+  if (is_stray(end)) return stray();
   std::transform(text_.begin() + position_, text_.begin() + end, text_.begin() + position_, upper);
   Token token = cut(kind, end);
   if (const auto keyword = keywords_.find(token.text); keyword != keywords_.end()) token.kind = keyword->second;
@@ -143,7 +172,19 @@ Token Scanner::foreign_name() {
   return cut(Foreign, end);
 }
 
-// A point without digits is a number in the numeric dialect, and noise in the first.
+bool Scanner::is_stray(std::size_t position) const {
+  return position < text_.size() && !is_foreign(text_[position]) && !continues_name(text_[position]) &&
+         !may_end_name(text_[position]);
+}
+
+// The whole word as written, for the report: up to a separator, a parenthesis or a comment.
+Token Scanner::stray() {
+  std::size_t end = position_ + 1;
+  while (end < text_.size() && !may_end_name(text_[end])) ++end;
+  return cut(Stray, end);
+}
+
+// A point without digits is a number in the numeric dialect, and refused in the first.
 bool Scanner::starts_number() const {
   const std::size_t start = position_ + (text_[position_] == '-' ? 1 : 0);
   return is_digit(at(start)) || (at(start) == '.' && (dialect_ == Dialect::Numeric || is_digit(at(start + 1))));
@@ -155,11 +196,13 @@ Token Scanner::number() {
   while (is_digit(at(end))) ++end;
   if (at(end) == '.') ++end;
   while (is_digit(at(end))) ++end;
+  if (is_letter(at(end)) || at(end) == '_' || is_stray(end)) return stray();  // as in "3rd"
   return cut(Number, end);
 }
 
-bool Scanner::starts_skipped_section() const {
-  if (file_ == FileKind::Domain && dialect_ == Dialect::Numeric) return false;
+// Gives the head as the tables spell it, or nothing.
+std::string_view Scanner::skipped_section_head() const {
+  if (file_ == FileKind::Domain && dialect_ == Dialect::Numeric) return {};
   std::size_t start = position_ + 1;
   while (at(start) == ' ' || at(start) == '\t') ++start;
   const auto is_head = [&](std::string_view head) {
@@ -167,17 +210,25 @@ bool Scanner::starts_skipped_section() const {
            !continues_name(at(start + head.size()));
   };
   // Inside a section, in-package can only be a predicate.
-  if (at(start) != ':') return depth_ <= 1 && is_head(kLispPackage);
-  return std::ranges::any_of(file_ == FileKind::Domain ? kSkippedInDomain : kSkippedInProblem, is_head);
+  if (at(start) != ':') return depth_ <= 1 && is_head(kLispPackage) ? kLispPackage : std::string_view();
+  const auto& heads = file_ == FileKind::Domain ? kSkippedInDomain : kSkippedInProblem;
+  const auto* const head = std::ranges::find_if(heads, is_head);
+  return head == std::end(heads) ? std::string_view() : *head;
 }
 
-void Scanner::skip_section() {
+// Nothing in a passed section is read, so only a second section of requirements, which the
+// domain's rules refuse as well, is worth a word.
+Token Scanner::skip_section(std::string_view head) {
+  const Token repeated = {Repeated, line_, depth_, head};
+  const bool is_repeated = head == kRequirementsHead && std::ranges::find(skipped_heads_, head) != skipped_heads_.end();
+  skipped_heads_.push_back(head);
   int open = 0;
   do {
     const char taken = take_counting_lines();
     if (taken == '(') ++open;
     if (taken == ')') --open;
   } while (open > 0 && position_ < text_.size());
+  return is_repeated ? repeated : Token{};
 }
 
 void Scanner::echo_quoted() {

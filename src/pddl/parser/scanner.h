@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "pddl/parse_tree.h"
 
@@ -17,6 +18,8 @@ enum class TokenKind {
   Unusable,  // a reserved word that no rule takes
   TooLong,   // longer than kMaxTokenLength; the reader refuses it
   Foreign,   // a name that holds a character outside ASCII; the reader refuses it
+  Stray,     // what holds an ASCII character that no token may hold there; the reader refuses it
+  Repeated,  // the head of a section that is passed over, held a second time; the reader refuses it
   Less, LessEqual, Equal, GreaterEqual, Greater, Plus, Minus, Times, Divide,
   Define, Domain, Requirements, Types, Constants, Predicates, Functions, Constraints,
   Action, DurativeAction, Derived, Parameters, Vars, Precondition, Condition, Duration, Effect,
@@ -28,6 +31,7 @@ enum class TokenKind {
 // clang-format on
 
 inline constexpr std::size_t kMaxTokenLength = 255;
+inline constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 struct Token {
   TokenKind kind = TokenKind::End;
@@ -35,6 +39,9 @@ struct Token {
   int depth = 0;          // parentheses open after it
   std::string_view text;  // upper case; points into the scanner
 };
+
+// The first character of a Stray token that no token may hold where it stands.
+char stray_character(std::string_view stray);
 
 class Scanner {
  public:
@@ -53,11 +60,13 @@ class Scanner {
   Token word(TokenKind kind);
   bool starts_foreign_name() const;
   Token foreign_name();
+  bool is_stray(std::size_t position) const;
+  Token stray();
   bool starts_number() const;
   Token number();
 
-  bool starts_skipped_section() const;
-  void skip_section();
+  std::string_view skipped_section_head() const;
+  Token skip_section(std::string_view head);
   void echo_quoted();
 
   std::string text_;
@@ -67,6 +76,7 @@ class Scanner {
   std::size_t position_ = 0;
   int line_ = 1;
   int depth_ = 0;
+  std::vector<std::string_view> skipped_heads_;
 };
 
 }  // namespace korvex

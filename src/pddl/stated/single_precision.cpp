@@ -1,8 +1,11 @@
 #include "pddl/stated/single_precision.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 
+#include "pddl/parse_tree.h"
 #include "pddl/stated/stated_task.h"
 #include "support/fatal.h"
 #include "support/formatted.h"
@@ -11,11 +14,6 @@ namespace korvex {
 namespace {
 
 using namespace stated;
-
-bool is_rounded_by_float(double number) {
-  if (!std::isfinite(number) || std::trunc(number) != number) return false;
-  return std::abs(number) > std::numeric_limits<float>::max() || static_cast<float>(number) != number;
-}
 
 // Visits the formulas and expressions of the task in the order of its files and stops at the
 // first number that float rounds.
@@ -69,16 +67,31 @@ class Finder {
   std::optional<double> found_;
 };
 
+// The number as the file writes it, where the parser has kept that.
+std::string written(double number) {
+  const auto& texts = gparsed.inexact_numbers;
+  const auto text =
+      std::ranges::find_if(texts, [&](const std::string& t) { return std::strtod(t.c_str(), nullptr) == number; });
+  return text == texts.end() ? formatted("%.17g", number) : *text;
+}
+
 }  // namespace
+
+bool is_rounded_by_float(double number) {
+  if (!std::isfinite(number) || std::trunc(number) != number) return false;
+  return std::abs(number) > std::numeric_limits<float>::max() || static_cast<float>(number) != number;
+}
 
 std::optional<double> first_number_rounded_by_float() { return Finder().in_task(); }
 
 void blame_missing_plan_on_rounded_number() {
   const std::optional<double> number = first_number_rounded_by_float();
   if (!number) return;
-  blame_missing_plan_on(formatted(
-      "No plan found, perhaps because the search holds numbers in single precision, which cannot hold %.17g exactly.\n",
-      *number));
+  constexpr const char* kCause = "No plan found, perhaps because the search holds numbers in single precision";
+  const std::string text = written(*number);
+  blame_missing_plan_on(std::abs(*number) > std::numeric_limits<float>::max()
+                            ? formatted("%s, and %s is out of its range.\n", kCause, text.c_str())
+                            : formatted("%s, which cannot hold %s exactly.\n", kCause, text.c_str()));
 }
 
 }  // namespace korvex

@@ -8,6 +8,9 @@
 
 namespace korvex {
 
+// A whole number that single precision rounds, or that lies beyond its range.
+bool is_rounded_by_float(double number);
+
 // The first whole number of the stated task, outside its metric, that single precision does not
 // hold exactly. A fraction counts for nothing: every binary precision rounds it, and comparisons
 // allow for that, whereas a count or an amount is meant exactly.
