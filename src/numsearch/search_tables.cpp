@@ -71,8 +71,28 @@ std::vector<std::uint8_t> pulled_two_ways() {
   return pulled;
 }
 
+// Whether some step may leave the fluent lower or higher than it found it. An assignment may do
+// both, and so may an increase by the value of a fluent, which can be negative.
+bool may_fall(const dis_FlConn& fluent) {
+  return !fluent.AS.empty() ||
+         std::ranges::any_of(fluent.IN, [](const FluentUpdate& in) { return in.c < 0 || in.fl_ != kNoFluent; });
+}
+
+bool may_rise(const dis_FlConn& fluent) {
+  return !fluent.AS.empty() ||
+         std::ranges::any_of(fluent.IN, [](const FluentUpdate& in) { return in.c > 0 || in.fl_ != kNoFluent; });
+}
+
+bool may_fall(std::span<const LinearTerm> sum) {
+  return std::ranges::any_of(sum, [](const LinearTerm& part) {
+    return part.c > 0 ? may_fall(dis_gfl_conn[part.fl]) : may_rise(dis_gfl_conn[part.fl]);
+  });
+}
+
+// A sum that a step may lower is not saturated by meeting its bound: a state with more of it can
+// afford a later fall that one with just enough cannot, as after refuelling.
 bool saturates(std::span<const LinearTerm> sum, const std::vector<std::uint8_t>& pulled) {
-  return std::ranges::none_of(sum, [&](const LinearTerm& part) { return pulled[part.fl]; });
+  return std::ranges::none_of(sum, [&](const LinearTerm& part) { return pulled[part.fl]; }) && !may_fall(sum);
 }
 
 SearchTables make_tables() {
