@@ -72,6 +72,14 @@ const Task kCosted = with_problem(
                  "(= (battery) 1))", "(= (battery) 1) (= (total-cost) 0))"),
     "(:goal (and (seen b)))", "(:goal (and (seen b))) (:metric minimize (total-cost))");
 
+// The dock fills a cell, which no test reads, and the cell is emptied into the battery anywhere.
+const Task kCell =
+    with_problem(with_domain(with_domain(kRecharge, "(:functions (battery))", "(:functions (battery) (cell))"),
+                             "(increase (battery) 10)))", R"((increase (cell) 5)))
+   (:action discharge :parameters () :precondition (and)
+    :effect (and (increase (battery) (cell)) (assign (cell) 0))))"),
+                 "(= (battery) 1))", "(= (battery) 1) (= (cell) 0))");
+
 const Task kFourDrives = with_problem(
     with_problem(with_problem(with_problem(kRecharge, "home a b - spot", "home a b c d - spot"), "(aisle b a)",
                               "(aisle b a) (aisle b c) (aisle c b) (aisle c d) (aisle d c)"),
@@ -101,7 +109,8 @@ INSTANTIATE_TEST_SUITE_P(
                 with_domain(kRecharge, "(and (bot-at ?s) (dock ?s))", "(and (bot-at ?s) (dock ?s) (<= (battery) 5))")},
         Variant{"HeatCooledByAssignment", kHeat},
         Variant{"HeatCooledByDecrease", with_domain(kHeat, "(assign (heat) 0)", "(decrease (heat) 1)")},
-        Variant{"BatteryAndWater", kSprayerTask}, Variant{"RechargeWithACost", kCosted}),
+        Variant{"BatteryAndWater", kSprayerTask}, Variant{"RechargeWithACost", kCosted},
+        Variant{"ChargeStoredInACell", kCell}),
     row_name);
 
 }  // namespace
