@@ -86,6 +86,37 @@ const Task kFourDrives = with_problem(
                  "(seen b)", "(seen d)"),
     "(= (battery) 1)", "(= (battery) 3)");
 
+// Two robots, each charged to 6 at the dock, and a leg that costs a fluent's worth.
+const Task kFleet = {R"(
+  (define (domain fleet) (:requirements :typing :fluents) (:types robot spot)
+   (:predicates (at ?r - robot ?s - spot) (dock ?s - spot) (aisle ?a ?b - spot) (visited ?r - robot ?s - spot))
+   (:functions (charge ?r - robot) (per-leg))
+   (:action move :parameters (?r - robot ?a ?b - spot)
+    :precondition (and (at ?r ?a) (aisle ?a ?b) (>= (charge ?r) (per-leg)))
+    :effect (and (at ?r ?b) (not (at ?r ?a)) (visited ?r ?b) (decrease (charge ?r) (per-leg))))
+   (:action plug :parameters (?r - robot ?s - spot) :precondition (and (at ?r ?s) (dock ?s))
+    :effect (assign (charge ?r) 6))))",
+                     R"(
+  (define (problem fleet-1) (:domain fleet) (:objects r1 r2 - robot s0 s1 s2 s3 - spot)
+   (:init (at r1 s0) (at r2 s0) (dock s0) (aisle s0 s1) (aisle s1 s0) (aisle s1 s2) (aisle s2 s1) (aisle s2 s3)
+    (aisle s3 s2) (= (charge r1) 2) (= (charge r2) 3) (= (per-leg) 2))
+   (:goal (and (visited r1 s3) (visited r2 s2)))))"};
+
+// Six steps along a line with a dock at the start and one halfway; a charge adds 2 to at most 3.
+const Task kLine = {R"(
+  (define (domain line) (:requirements :strips :fluents)
+   (:predicates (at ?s) (next ?a ?b) (dock ?s))
+   (:functions (battery))
+   (:action go :parameters (?a ?b) :precondition (and (at ?a) (next ?a ?b) (> (battery) 0))
+    :effect (and (at ?b) (not (at ?a)) (decrease (battery) 1)))
+   (:action charge :parameters (?s) :precondition (and (at ?s) (dock ?s) (<= (battery) 3))
+    :effect (increase (battery) 2))))",
+                    R"(
+  (define (problem line-1) (:domain line) (:objects s0 s1 s2 s3 s4 s5 s6)
+   (:init (at s0) (dock s0) (dock s3) (next s0 s1) (next s1 s2) (next s2 s3) (next s3 s4) (next s4 s5) (next s5 s6)
+    (= (battery) 1))
+   (:goal (at s6))))"};
+
 INSTANTIATE_TEST_SUITE_P(
     RechargedState, Refuelling,
     ::testing::Values(
@@ -110,7 +141,7 @@ INSTANTIATE_TEST_SUITE_P(
         Variant{"HeatCooledByAssignment", kHeat},
         Variant{"HeatCooledByDecrease", with_domain(kHeat, "(assign (heat) 0)", "(decrease (heat) 1)")},
         Variant{"BatteryAndWater", kSprayerTask}, Variant{"RechargeWithACost", kCosted},
-        Variant{"ChargeStoredInACell", kCell}),
+        Variant{"ChargeStoredInACell", kCell}, Variant{"TwoRobots", kFleet}, Variant{"LineWithTwoDocks", kLine}),
     row_name);
 
 }  // namespace
