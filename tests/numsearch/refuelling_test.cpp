@@ -144,5 +144,15 @@ INSTANTIATE_TEST_SUITE_P(
         Variant{"ChargeStoredInACell", kCell}, Variant{"TwoRobots", kFleet}, Variant{"LineWithTwoDocks", kLine}),
     row_name);
 
+// Reaching b is only preferred: the plan that keeps the preference recharges first.
+TEST(SoftGoalAfterARecharge, IsKept) {
+  const Task task =
+      with_problem(with_domain(kRecharge, ":fluents)", ":fluents :preferences)"), "(:goal (and (seen b)))",
+                   "(:goal (and (seen a) (preference far (seen b)))) (:metric minimize (is-violated far))");
+  const Outcome outcome = solve(task);
+  EXPECT_TRUE(IsSolved(outcome));
+  EXPECT_EQ(outcome.judged("metric"), 0);
+}
+
 }  // namespace
 }  // namespace korvex::testing
