@@ -40,8 +40,12 @@ RuleTables make_rule_tables() {
   return rules;
 }
 
-// A twin stands for its fluent with the sign turned.
-bool is_twin(int fl) { return lminus_fluent[fl] != kNoFluent && dis_grelevant_fluents[fl].function == kNoFunction; }
+// A twin stands for its fluent with the sign turned. Records filled without the linear normal form
+// have none.
+bool is_twin(int fl) {
+  return fl < size_of(lminus_fluent) && lminus_fluent[fl] != kNoFluent &&
+         dis_grelevant_fluents[fl].function == kNoFunction;
+}
 
 // The terms of a sum over real fluents, with each artificial fluent spelt out.
 std::span<const LinearTerm> real_terms(const LinearTerm& term) {
@@ -71,8 +75,75 @@ std::vector<std::uint8_t> pulled_two_ways() {
   return pulled;
 }
 
+// Whether some step may leave the fluent lower or higher than it found it. An assignment may do
+// both, and so may an increase by the value of a fluent, which can be negative.
+bool may_fall(const dis_FlConn& fluent) {
+  return !fluent.AS.empty() ||
+         std::ranges::any_of(fluent.IN, [](const FluentUpdate& in) { return in.c < 0 || in.fl_ != kNoFluent; });
+}
+
+bool may_rise(const dis_FlConn& fluent) {
+  return !fluent.AS.empty() ||
+         std::ranges::any_of(fluent.IN, [](const FluentUpdate& in) { return in.c > 0 || in.fl_ != kNoFluent; });
+}
+
+bool may_fall(std::span<const LinearTerm> sum) {
+  return std::ranges::any_of(sum, [](const LinearTerm& part) {
+    return part.c > 0 ? may_fall(dis_gfl_conn[part.fl]) : may_rise(dis_gfl_conn[part.fl]);
+  });
+}
+
+// A sum that a step may lower is not saturated by meeting its bound: a state with more of it can
+// afford a later fall that one with just enough cannot, as after refuelling.
 bool saturates(std::span<const LinearTerm> sum, const std::vector<std::uint8_t>& pulled) {
-  return std::ranges::none_of(sum, [&](const LinearTerm& part) { return pulled[part.fl]; });
+  return std::ranges::none_of(sum, [&](const LinearTerm& part) { return pulled[part.fl]; }) && !may_fall(sum);
+}
+
+bool changes(const dis_FlConn& fluent) { return !fluent.IN.empty() || !fluent.AS.empty(); }
+
+// The changing fluents that no test reads but that updates carry, directly or through others, into
+// one that a test reads: a state that has stored more of one is no repeat of the state before. A
+// twin stands for its fluent; `tested` is by fluent, and gains the feeders.
+std::vector<int> feeders_of(std::vector<std::uint8_t>& tested) {
+  std::vector<int> unread;
+  for (int fl = 0; fl < size_of(tested); ++fl) {
+    if (tested[fl]) unread.push_back(fl);
+  }
+  std::vector<int> feeders;
+  auto feed = [&](int fl_) {
+    const LinearTerm amount{.fl = fl_, .c = 1};
+    for (const LinearTerm& part : real_terms(amount)) {
+      const int fed = is_twin(part.fl) ? lminus_fluent[part.fl] : part.fl;
+      if (tested[fed] || !changes(dis_gfl_conn[fed])) continue;
+      tested[fed] = true;
+      feeders.push_back(fed);
+      unread.push_back(fed);
+    }
+  };
+  while (!unread.empty()) {
+    const dis_FlConn& fluent = dis_gfl_conn[unread.back()];
+    unread.pop_back();
+    for (const FluentUpdate& in : fluent.IN) {
+      if (in.fl_ != kNoFluent) feed(in.fl_);
+    }
+    for (const FluentUpdate& as : fluent.AS) {
+      if (as.fl_ != kNoFluent) feed(as.fl_);
+    }
+  }
+  return feeders;
+}
+
+// A feeder counts by its exact value, since whether more of it is better depends on the update:
+// once as itself and once negated.
+void add_feeders(SearchTables& made, std::vector<std::uint8_t>& tested) {
+  for (const int fl : feeders_of(tested)) {
+    for (const float sign : {1.0F, -1.0F}) {
+      made.requirements.push_back({Comparator::None, fl, 0});
+      const LinearTerm term{.fl = fl, .c = sign};
+      made.required_sums.push_back(std::span(&term, 1));
+      made.saturates.push_back(false);
+    }
+  }
 }
 
 SearchTables make_tables() {
@@ -83,6 +154,7 @@ SearchTables make_tables() {
   for (const dis_EfConn& effect : dis_gef_conn) made.preconditions.push_back(effect.PC);
   made.rules = make_rule_tables();
   const std::vector<std::uint8_t> pulled = pulled_two_ways();
+  std::vector<std::uint8_t> tested(dis_gfl_conn.size());
   for (int fl = 0; fl < size_of(dis_gfl_conn); ++fl) {
     const dis_FlConn& fluent = dis_gfl_conn[fl];
     if (fluent.artificial || fluent.req_comp != Comparator::None) {
@@ -90,8 +162,10 @@ SearchTables make_tables() {
       made.requirements.push_back({fluent.req_comp, fl, fluent.req_c});
       made.required_sums.push_back(sum);
       made.saturates.push_back(!contains(fluents_in_full, fl) && saturates(sum, pulled));
+      for (const LinearTerm& part : sum) tested[is_twin(part.fl) ? lminus_fluent[part.fl] : part.fl] = true;
     }
   }
+  add_feeders(made, tested);
   return made;
 }
 

@@ -29,11 +29,14 @@ struct SearchTables {
   std::vector<Key> fact_keys;
   FlatLists<int> preconditions;  // by effect
   RuleTables rules;
-  std::vector<NumericCondition> requirements;  // of the fluents that have one or are artificial
-  FlatLists<LinearTerm> required_sums;         // by requirement: its fluent, as a sum of real ones
-  // By requirement: whether any value that meets it is as good as any other. Not so for a sum over a
-  // fluent that the goals pull two ways: what one goal has beyond its need, another's moves take.
-  // Nor for one that `count_fluents_in_full` names.
+  // Of the fluents that have one or are artificial; then, with no bound, each fluent that no test
+  // reads but an update carries into one that a test reads, once as itself and once negated.
+  std::vector<NumericCondition> requirements;
+  FlatLists<LinearTerm> required_sums;  // by requirement: its fluent, as a sum of real ones
+  // By requirement: whether any value that meets it is as good as any other. Not so for a sum that
+  // a step may lower, since a surplus pays for later falls; nor for one over a fluent that the goals
+  // pull two ways: what one goal has beyond its need, another's moves take. Nor for one that
+  // `count_fluents_in_full` names.
   std::vector<std::uint8_t> saturates;
 
   // The key of a set of facts, whatever their order.

@@ -1,6 +1,7 @@
 // The states that a search need not look at again. A state dominates another with the same facts
-// when it has, of every fluent that is ever tested, either as much or enough for any test. This
-// ignores what a plan consumes beyond its largest single need, so it may lose solutions.
+// when it has, of every fluent that is ever tested, as much; or, of one that no step can lower,
+// enough for any test. A fluent read from above as well is tested through its twin too, so there
+// only the same value dominates; and so for a fluent that only feeds the updates of tested ones.
 #pragma once
 
 #include <cstddef>
