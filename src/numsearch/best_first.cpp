@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <queue>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "numsearch/heuristic.h"
 #include "numsearch/relaxation/relaxed_times.h"
 #include "numsearch/search.h"
+#include "numsearch/search_tables.h"
 #include "numsearch/settings.h"
 #include "numsearch/space/energy_filter.h"
 #include "numsearch/space/search_tree.h"
@@ -18,6 +20,10 @@
 
 namespace korvex {
 namespace {
+
+// The evaluations of a search that counts surpluses, after one that did not has found nothing.
+constexpr int kSurplusSearchStates = 1000;
+constexpr int kSurplusSearchGrowth = 20;
 
 // Turns a makespan into a whole number without losing its first two decimals.
 constexpr float kMakespanScale = 100;
@@ -63,10 +69,12 @@ double order_key(const dis_State& state, int g, int h, float power) {
 
 class BestFirstSearch {
  public:
+  BestFirstSearch(VisitedStates::Pruning pruning, int max_evaluations) : visited_(pruning), limit_(max_evaluations) {}
+
   bool run() {
     tree_.plant(dis_ginitial_state);
     dis_add_to_bfs_space(dis_ginitial_state, kNoOperator, SearchTree::kRoot);
-    while (!open_.empty() && counter_ <= max_bfs_iter) {
+    while (!open_.empty() && counter_ <= limit_) {
       const OpenNode best = open_.top();
       open_.pop();
       if (best.is_goal) {
@@ -76,8 +84,13 @@ class BestFirstSearch {
       }
       expand(best.node);
     }
+    exhausted_ = open_.empty();
     return false;
   }
+
+  // Whether the last run failed because no state was left, rather than for its limit.
+  bool exhausted() const { return exhausted_; }
+  int evaluations() const { return counter_; }
 
  private:
   // The operators are collected here rather than at evaluation, since most nodes never get this far.
@@ -107,19 +120,36 @@ class BestFirstSearch {
 
   const bool records_path_ = in_temporal_mode() || counts_drives();
   SearchTree tree_;
-  VisitedStates visited_{optimising() ? VisitedStates::Pruning::Equal : VisitedStates::Pruning::Dominated};
+  VisitedStates visited_;
   std::priority_queue<OpenNode> open_;
+  const int limit_;
   int counter_ = 0;  // evaluations
+  bool exhausted_ = false;
   dis_State expanded_;
   dis_State successor_;
 };
+
+// Most tasks are searched fastest with enough as good as more. Where that leaves no state to look
+// at, a surplus kept for a later fall may be what the plan needs, so the search is run again with
+// surpluses counted. Counted surpluses may grow without end where nothing is to be found, as when a
+// strategy asks for a goal out of reach: the second run may look at a bounded multiple of the
+// states that the first found.
+bool search_with_enough_first() {
+  BestFirstSearch first(VisitedStates::Pruning::Enough, max_bfs_iter);
+  if (first.run()) return true;
+  if (!first.exhausted() || !search_tables().counts_surpluses_apart()) return false;
+  dis_ops.clear();
+  const int budget = std::min(max_bfs_iter, kSurplusSearchStates + kSurplusSearchGrowth * first.evaluations());
+  return BestFirstSearch(VisitedStates::Pruning::Dominated, budget).run();
+}
 
 }  // namespace
 
 bool dis_do_best_first_search() {
   if (Brel.derived_predicates) DP_fixpoint_state(dis_ginitial_state);
   if (dis_red_space) dis_back_space_reduction(dis_gflogic_goal, dis_ginitial_state.F);
-  const bool solved = BestFirstSearch().run();
+  const bool solved =
+      optimising() ? BestFirstSearch(VisitedStates::Pruning::Equal, max_bfs_iter).run() : search_with_enough_first();
   dis_ops.clear();
   return solved;
 }

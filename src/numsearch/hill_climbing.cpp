@@ -170,7 +170,7 @@ class HillClimbing {
   SearchTree tree_;
   int num_nodes_ = 0;
   int num_evaluated_ = 0;
-  VisitedStates visited_{VisitedStates::Pruning::Dominated};
+  VisitedStates visited_{VisitedStates::Pruning::Enough};
   FlatLists<int> helpful_;  // by node
   dis_State expanded_;
   std::vector<int> ops_;

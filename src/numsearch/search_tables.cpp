@@ -93,10 +93,8 @@ bool may_fall(std::span<const LinearTerm> sum) {
   });
 }
 
-// A sum that a step may lower is not saturated by meeting its bound: a state with more of it can
-// afford a later fall that one with just enough cannot, as after refuelling.
 bool saturates(std::span<const LinearTerm> sum, const std::vector<std::uint8_t>& pulled) {
-  return std::ranges::none_of(sum, [&](const LinearTerm& part) { return pulled[part.fl]; }) && !may_fall(sum);
+  return std::ranges::none_of(sum, [&](const LinearTerm& part) { return pulled[part.fl]; });
 }
 
 bool changes(const dis_FlConn& fluent) { return !fluent.IN.empty() || !fluent.AS.empty(); }
@@ -142,6 +140,7 @@ void add_feeders(SearchTables& made, std::vector<std::uint8_t>& tested) {
       const LinearTerm term{.fl = fl, .c = sign};
       made.required_sums.push_back(std::span(&term, 1));
       made.saturates.push_back(false);
+      made.falls.push_back(true);
     }
   }
 }
@@ -162,9 +161,11 @@ SearchTables make_tables() {
       made.requirements.push_back({fluent.req_comp, fl, fluent.req_c});
       made.required_sums.push_back(sum);
       made.saturates.push_back(!contains(fluents_in_full, fl) && saturates(sum, pulled));
+      made.falls.push_back(may_fall(sum));
       for (const LinearTerm& part : sum) tested[is_twin(part.fl) ? lminus_fluent[part.fl] : part.fl] = true;
     }
   }
+  made.bounded = size_of(made.requirements);
   add_feeders(made, tested);
   return made;
 }

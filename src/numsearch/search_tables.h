@@ -33,11 +33,22 @@ struct SearchTables {
   // reads but an update carries into one that a test reads, once as itself and once negated.
   std::vector<NumericCondition> requirements;
   FlatLists<LinearTerm> required_sums;  // by requirement: its fluent, as a sum of real ones
-  // By requirement: whether any value that meets it is as good as any other. Not so for a sum that
-  // a step may lower, since a surplus pays for later falls; nor for one over a fluent that the goals
-  // pull two ways: what one goal has beyond its need, another's moves take. Nor for one that
-  // `count_fluents_in_full` names.
+  int bounded = 0;                      // the requirements before the feeders
+  // By requirement: whether any value that meets it is as good as any other, as long as no surplus
+  // is kept for a later fall. Not so for a sum over a fluent that the goals pull two ways: what one
+  // goal has beyond its need, another's moves take. Nor for one that `count_fluents_in_full` names.
   std::vector<std::uint8_t> saturates;
+  // By requirement: whether a step may lower the sum, so that a surplus pays for later falls, as
+  // after refuelling. Always so for a feeder.
+  std::vector<std::uint8_t> falls;
+
+  // Whether counting surpluses tells apart some states that enough for every test would not.
+  bool counts_surpluses_apart() const {
+    for (size_t place = 0; place < saturates.size(); ++place) {
+      if (saturates[place] && falls[place]) return true;
+    }
+    return bounded < static_cast<int>(requirements.size());
+  }
 
   // The key of a set of facts, whatever their order.
   Key key_of(std::span<const int> facts) const {

@@ -44,11 +44,13 @@ Key exact_key(const dis_State& state) {
 // One state dominates another exactly when its profile is nowhere lower.
 void VisitedStates::take_profile(const dis_State& state) {
   const SearchTables& tables = search_tables();
-  profile_.resize(tables.requirements.size());
+  const bool counts_surpluses = pruning_ == Pruning::Dominated;
+  profile_.resize(counts_surpluses ? tables.requirements.size() : tables.bounded);
   for (int place = 0; place < size_of(profile_); ++place) {
     const NumericCondition& enough = tables.requirements[place];
     const float value = sum_in(state, tables.required_sums[place]);
-    const bool is_enough = tables.saturates[place] && dis_number_comparison_holds(enough.comp, value, enough.c);
+    const bool saturates = tables.saturates[place] && !(counts_surpluses && tables.falls[place]);
+    const bool is_enough = saturates && dis_number_comparison_holds(enough.comp, value, enough.c);
     profile_[place] = std::isnan(value) ? kNoValue : is_enough ? kEnough : value;
   }
 }

@@ -1,7 +1,7 @@
 // The states that a search need not look at again. A state dominates another with the same facts
-// when it has, of every fluent that is ever tested, as much; or, of one that no step can lower,
-// enough for any test. A fluent read from above as well is tested through its twin too, so there
-// only the same value dominates; and so for a fluent that only feeds the updates of tested ones.
+// when it has, of every fluent that is ever tested, as much; or enough for any test, where that
+// counts as much (see `Pruning`). A fluent read from above as well is tested through its twin too,
+// so there only the same value dominates.
 #pragma once
 
 #include <cstddef>
@@ -18,7 +18,15 @@ Key exact_key(const dis_State& state);
 
 class VisitedStates {
  public:
-  enum class Pruning { Dominated, Equal };
+  enum class Pruning {
+    // Enough for every test is as good as more, also of a sum that a step may lower. Fast, but it
+    // loses the plans that keep a surplus for later falls, as a recharge before a long drive does.
+    Enough,
+    // Only of a sum that no step lowers is enough as good as more; a fluent that only feeds the
+    // updates of tested ones counts by its value.
+    Dominated,
+    Equal,
+  };
 
   // Beyond `room` bytes of values, further states are remembered by a key only. Such a state makes
   // its repeats redundant, but no lesser state.
