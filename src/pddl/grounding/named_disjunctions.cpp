@@ -75,42 +75,79 @@ struct Width {
   bool is_static = false;
 };
 
+Width conjunction_of(const Width& one, const Width& other) {
+  const double conjunctions = one.conjunctions * other.conjunctions;
+  return {conjunctions, conjunctions * (one.literals / one.conjunctions + other.literals / other.conjunctions)};
+}
+
+void add_disjunct(Width& disjunction, const Width& disjunct) {
+  if (!disjunct.is_static) disjunction.conjunctions += disjunct.conjunctions;
+  disjunction.literals += disjunct.literals;
+}
+
+Width width_of(const WffNode& wff);
+
+// Of (forall (?var) body). The disjuncts that do not name the variable hold for every instance or
+// for none, so they are a single choice, and only the others multiply; a static guard among those
+// decides most instances once they are ground, so they are taken for one conjunction.
+Width universal_width(const WffNode& body, int var, double instances) {
+  if (!var_used_in_wff(var, body)) return width_of(body);
+  if (body.is(Connective::And)) {
+    Width width;
+    for (const WffNode& son : body.sons) width = conjunction_of(width, universal_width(son, var, instances));
+    return width;
+  }
+  if (!body.is(Connective::Or)) {
+    const Width instance = width_of(body);
+    return {std::pow(instance.conjunctions, instances),
+            instances * instance.literals * std::pow(instance.conjunctions, instances - 1)};
+  }
+  Width constant{0, 0};
+  Width varying{0, 0};
+  bool guarded = false;
+  for (const WffNode& son : body.sons) {
+    const bool varies = var_used_in_wff(var, son);
+    guarded |= varies && !has_fluent_atom(son);
+    add_disjunct(varies ? varying : constant, width_of(son));
+  }
+  if (guarded) {
+    constant.conjunctions += 1;
+    constant.literals += instances * varying.literals;
+  } else {
+    add_disjunct(constant, {std::pow(varying.conjunctions, instances),
+                            instances * varying.literals * std::pow(varying.conjunctions, instances - 1)});
+  }
+  constant.conjunctions = std::max(constant.conjunctions, 1.0);
+  return constant;
+}
+
 Width width_of(const WffNode& wff) {
   const WffNode& atom = wff.is(Connective::Not) ? wff.sons.front() : wff;
   if (atom.is(Connective::Atom)) return is_fluent(atom.fact) ? Width{1, 1} : Width{1, 0, true};
   switch (wff.connective) {
     case Connective::And: {
       Width width;
-      double literals_per_conjunction = 0;
-      for (const WffNode& son : wff.sons) {
-        const Width factor = width_of(son);
-        width.conjunctions *= factor.conjunctions;
-        literals_per_conjunction += factor.literals / factor.conjunctions;
-      }
-      width.literals = width.conjunctions * literals_per_conjunction;
+      for (const WffNode& son : wff.sons) width = conjunction_of(width, width_of(son));
       return width;
     }
     case Connective::Or: {
       Width width{0, 0};
-      for (const WffNode& son : wff.sons) {
-        const Width disjunct = width_of(son);
-        if (!disjunct.is_static) width.conjunctions += disjunct.conjunctions;
-        width.literals += disjunct.literals;
-      }
+      for (const WffNode& son : wff.sons) add_disjunct(width, width_of(son));
       width.conjunctions = std::max(width.conjunctions, 1.0);
       return width;
     }
     case Connective::All:
     case Connective::Ex: {
-      const Width body = width_of(wff.sons.front());
       const auto instances = static_cast<double>(gtypes[wff.var_type].consts.size());
-      if (wff.is(Connective::Ex)) return {instances * body.conjunctions, instances * body.literals};
-      return {std::pow(body.conjunctions, instances),
-              instances * body.literals * std::pow(body.conjunctions, instances - 1)};
+      if (wff.is(Connective::All)) return universal_width(wff.sons.front(), wff.var, instances);
+      const Width body = width_of(wff.sons.front());
+      return {instances * body.conjunctions, instances * body.literals};
     }
     default: return {1, 1};
   }
 }
+
+bool fits(const Width& width) { return width.conjunctions <= kMostConjunctions && width.literals <= kMostLiterals; }
 
 // A disjunction or an existential whose every choice asks for a fact that changes. Where a static
 // atom guards a choice, the ground formula keeps only a few of them.
@@ -157,6 +194,22 @@ class Namer {
     }
   }
 
+  // Whatever the last round of naming left too wide, wherever it stands: under a disjunction, in
+  // an effect condition, or as one of several quantified choices. The parts that fit are left as
+  // they are, so that a condition is named only where it has to be, and then in its widest parts.
+  void fit(WffNode& wff, Scope& scope) {
+    if (fits(width_of(wff))) return;
+    if (is_junction(wff)) {
+      for (WffNode& son : wff.sons) fit(son, scope);
+      name_widest_sons(wff, scope);
+    } else if (wff.is(Connective::All) || wff.is(Connective::Ex)) {
+      scope.push_back({std::string(wff.var_name), wff.var_type});
+      fit(wff.sons.front(), scope);
+      if (!fits(width_of(wff)) && width_of(wff.sons.front()).conjunctions > 1) name(wff.sons.front(), scope);
+      scope.pop_back();
+    }
+  }
+
   // The rules made since the last call.
   std::vector<Operator> take_rules() { return std::exchange(rules_, {}); }
 
@@ -182,13 +235,38 @@ class Namer {
     }
   }
 
-  // The disjunction becomes the body of a rule over its free variables, and their atom takes its place.
-  void name(WffNode& disjunction, const Scope& scope) {
+  // The sons that multiply the most, until the junction fits.
+  void name_widest_sons(WffNode& junction, Scope& scope) {
+    std::vector<std::pair<double, int>> choices;
+    for (int place = 0; place < size_of(junction.sons); ++place) {
+      const double conjunctions = width_of(junction.sons[place]).conjunctions;
+      if (conjunctions > 1 && has_fluent_atom(junction.sons[place])) choices.emplace_back(-conjunctions, place);
+    }
+    std::ranges::stable_sort(choices, {}, &std::pair<double, int>::first);
+    for (const auto& [unused, place] : choices) {
+      if (fits(width_of(junction))) return;
+      name_choice(junction.sons[place], scope);
+    }
+  }
+
+  // A universal quantifier stays, so that its instances become a conjunction of the new atoms.
+  bool name_choice(WffNode& choice, Scope& scope) {
+    if (!choice.is(Connective::All)) return name(choice, scope);
+    scope.push_back({std::string(choice.var_name), choice.var_type});
+    const bool named = name_choice(choice.sons.front(), scope);
+    scope.pop_back();
+    return named;
+  }
+
+  // The disjunction becomes the body of a rule over its free variables, and their atom takes its
+  // place. A body that asks for another moment or for numbers, or too many variables, keeps it.
+  bool name(WffNode& disjunction, const Scope& scope) {
+    if (!can_be_a_body(disjunction)) return false;
     std::vector<int> free_vars;
     for (int var = 0; var < size_of(scope); ++var) {
       if (var_used_in_wff(var, disjunction)) free_vars.push_back(var);
     }
-    if (size_of(free_vars) > kMaxArity) return;
+    if (size_of(free_vars) > kMaxArity) return false;
 
     PredicateEntry predicate{.name = fresh_predicate_name(), .is_added = true};
     Operator rule{
@@ -213,6 +291,7 @@ class Namer {
     rule.effects.push_back({.vars = {}, .conditions = truth_node(true), .effects = {{.fact = head}}});
     rules_.push_back(std::move(rule));
     disjunction = {.connective = Connective::Atom, .fact = atom};
+    return true;
   }
 
   // The free variables as `renumbering` says; those bound inside move down by `shift`.
@@ -249,6 +328,7 @@ Scope scope_of(const std::vector<Variable>& vars) {
 void name_in(Namer& namer, WffNode& wff, Scope scope, Condition condition) {
   std::vector<int> product_vars;
   namer.visit(wff, scope, product_vars, condition);
+  if (condition == Condition::Operator) namer.fit(wff, scope);
 }
 
 void append_rules(Namer& namer) {
