@@ -87,6 +87,13 @@ void add_disjunct(Width& disjunction, const Width& disjunct) {
 
 Width width_of(const WffNode& wff);
 
+// A quantifier whose variable a static atom reads, such as (exists (?z) (and (linked ?x ?z) (on ?z))).
+bool is_guarded(const WffNode& quantified) {
+  return has_node_where(quantified.sons.front(), [&](const WffNode& node) {
+    return node.is(Connective::Atom) && !is_fluent(node.fact) && var_used_in_wff(quantified.var, node);
+  });
+}
+
 // Of (forall (?var) body). The disjuncts that do not name the variable hold for every instance or
 // for none, so they are a single choice, and only the others multiply; a static guard among those
 // decides most instances once they are ground, so they are taken for one conjunction.
@@ -140,7 +147,9 @@ Width width_of(const WffNode& wff) {
     case Connective::Ex: {
       const auto instances = static_cast<double>(gtypes[wff.var_type].consts.size());
       if (wff.is(Connective::All)) return universal_width(wff.sons.front(), wff.var, instances);
+      // A guard keeps a few instances, taken here for one.
       const Width body = width_of(wff.sons.front());
+      if (is_guarded(wff)) return body;
       return {instances * body.conjunctions, instances * body.literals};
     }
     default: return {1, 1};
@@ -154,14 +163,11 @@ bool fits(const Width& width) { return width.conjunctions <= kMostConjunctions &
 bool is_unguarded_choice(const WffNode& wff) {
   if (wff.is(Connective::Or)) return std::ranges::all_of(wff.sons, has_fluent_atom);
   if (!wff.is(Connective::Ex)) return false;
-  const WffNode& body = wff.sons.front();
-  return has_fluent_atom(body) && !has_node_where(body, [&](const WffNode& node) {
-           return node.is(Connective::Atom) && !is_fluent(node.fact) && var_used_in_wff(wff.var, node);
-         });
+  return has_fluent_atom(wff.sons.front()) && !is_guarded(wff);
 }
 
 // A derived goal steers the search far worse than the conjunctions that it stands for, so a goal
-// names only the disjunctions that would multiply out exponentially.
+// names only the disjunctions that would multiply out exponentially, and what is still too wide.
 enum class Condition { Goal, Operator };
 
 class Namer {
@@ -328,7 +334,7 @@ Scope scope_of(const std::vector<Variable>& vars) {
 void name_in(Namer& namer, WffNode& wff, Scope scope, Condition condition) {
   std::vector<int> product_vars;
   namer.visit(wff, scope, product_vars, condition);
-  if (condition == Condition::Operator) namer.fit(wff, scope);
+  namer.fit(wff, scope);
 }
 
 void append_rules(Namer& namer) {
