@@ -1,8 +1,8 @@
 // Quantified disjunctions where naming them under a universal quantifier does not reach: under
-// another disjunction, in an effect condition, several in one disjunction, an existential inside a
-// universal, one universal inside another. Multiplied out for 12 objects, such a condition takes
-// minutes and gigabytes; named, the task is grounded at once, and the plan is judged against the
-// task as written.
+// another disjunction, in an effect condition or the goal, several in one disjunction, an
+// existential inside a universal, one universal inside another. Multiplied out for 12 objects, such
+// a condition takes seconds by the dozen and gigabytes; named, the task is grounded at once, and
+// the plan is judged against the task as written.
 #include <sys/resource.h>
 
 #include <cstdint>
@@ -118,8 +118,8 @@ class ConditionMaker {
   std::mt19937 random_;
 };
 
-// The precondition of the report that found the cost, in this domain's names, with one more
-// quantified disjunction beside it.
+// A precondition in the shape that first showed the cost, in this domain's names, with more
+// quantified disjunctions beside it.
 const char* kUnderADisjunction =
     "(and (or (red ?x0 ?x0) (forall (?v - t) (or (blue ?v ?v) (lit ?x1))) (not (= ?x1 c0)))"
     " (or (exists (?v - t) (red ?x0 ?x0)) (or (blue ?x0 ?x0) (red ?x0 ?x0)) (exists (?v - t) (lit ?x1)))"
@@ -128,7 +128,7 @@ const char* kUnderADisjunction =
     " (or (lit ?x0) (forall (?v - t) (or (red ?x1 ?v) (blue ?v ?x0))))"
     " (or (lit ?x1) (forall (?v - t) (or (red ?v ?v) (blue ?x0 ?v)))))";
 
-// The effect condition of that report, beside the precondition above.
+// An effect condition of that shape, beside the precondition above.
 const std::string kEffectCondition =
     std::string("(and (forall (?v - t) (or (red ?v ?x0) (red ?x0 ?x0))) ") + kUnderADisjunction + ")";
 

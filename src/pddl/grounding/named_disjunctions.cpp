@@ -200,9 +200,10 @@ class Namer {
     }
   }
 
-  // Whatever the last round of naming left too wide, wherever it stands: under a disjunction, in
-  // an effect condition, or as one of several quantified choices. The parts that fit are left as
-  // they are, so that a condition is named only where it has to be, and then in its widest parts.
+  // What `visit` left too wide, wherever it stands: a quantified disjunction under another
+  // disjunction, several quantified choices in one, a universal inside a universal. The parts that
+  // fit are left as they are, so that a condition is named only where it has to be, and then in its
+  // widest parts.
   void fit(WffNode& wff, Scope& scope) {
     if (fits(width_of(wff))) return;
     if (is_junction(wff)) {
@@ -256,23 +257,25 @@ class Namer {
   }
 
   // A universal quantifier stays, so that its instances become a conjunction of the new atoms.
-  bool name_choice(WffNode& choice, Scope& scope) {
-    if (!choice.is(Connective::All)) return name(choice, scope);
+  void name_choice(WffNode& choice, Scope& scope) {
+    if (!choice.is(Connective::All)) {
+      name(choice, scope);
+      return;
+    }
     scope.push_back({std::string(choice.var_name), choice.var_type});
-    const bool named = name_choice(choice.sons.front(), scope);
+    name_choice(choice.sons.front(), scope);
     scope.pop_back();
-    return named;
   }
 
   // The disjunction becomes the body of a rule over its free variables, and their atom takes its
   // place. A body that asks for another moment or for numbers, or too many variables, keeps it.
-  bool name(WffNode& disjunction, const Scope& scope) {
-    if (!can_be_a_body(disjunction)) return false;
+  void name(WffNode& disjunction, const Scope& scope) {
+    if (!can_be_a_body(disjunction)) return;
     std::vector<int> free_vars;
     for (int var = 0; var < size_of(scope); ++var) {
       if (var_used_in_wff(var, disjunction)) free_vars.push_back(var);
     }
-    if (size_of(free_vars) > kMaxArity) return false;
+    if (size_of(free_vars) > kMaxArity) return;
 
     PredicateEntry predicate{.name = fresh_predicate_name(), .is_added = true};
     Operator rule{
@@ -297,7 +300,6 @@ class Namer {
     rule.effects.push_back({.vars = {}, .conditions = truth_node(true), .effects = {{.fact = head}}});
     rules_.push_back(std::move(rule));
     disjunction = {.connective = Connective::Atom, .fact = atom};
-    return true;
   }
 
   // The free variables as `renumbering` says; those bound inside move down by `shift`.
