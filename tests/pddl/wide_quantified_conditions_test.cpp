@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <random>
 
+#include "harness/classified.h"
 #include "harness/numeric_task.h"
 #include "harness/run_korvex.h"
 
@@ -157,11 +158,14 @@ void PrintTo(const Row& row, std::ostream* out) { *out << row.name; }
 
 class WideQuantifiedCondition : public ::testing::TestWithParam<Row> {};
 
+// No class of the first road reads such a domain, so it takes the general road, which closes
+// states under the rules of the named parts.
 TEST_P(WideQuantifiedCondition, IsGroundedQuicklyAndPlannedForAsWritten) {
   const MemoryCap cap(kMostBytes);
-  const Outcome outcome = solve(shaped_task(GetParam().shape, GetParam().objects, GetParam().init));
+  Outcome outcome;
 
-  EXPECT_TRUE(IsSolved(outcome));
+  EXPECT_TRUE(
+      IsSolvedAs(DomainClass::General, shaped_task(GetParam().shape, GetParam().objects, GetParam().init), &outcome));
   EXPECT_LT(outcome.cpu_seconds, kMostSeconds);
 }
 
