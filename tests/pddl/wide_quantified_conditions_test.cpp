@@ -5,6 +5,7 @@
 // the plan is judged against the task as written.
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <random>
 
@@ -141,6 +142,13 @@ const char* kSeveralQuantifiedParts =
 const char* kExistsInsideForall =
     "(and (forall (?v - t) (or (lit ?v) (exists (?w - t) (red ?v ?w)))) (or (warm ?x0) (blue ?x0 ?x1)))";
 
+// No object both lit and red beside ?x0: a universal of a disjunction, once the negation is inside.
+const char* kNegatedExistential =
+    "(and (not (exists (?v - t) (and (lit ?v) (red ?v ?x0))))"
+    " (or (warm ?x1) (forall (?v - t) (or (blue ?x1 ?v) (warm ?v))))"
+    " (or (lit ?x0) (forall (?v - t) (or (red ?x1 ?v) (blue ?v ?x0))))"
+    " (or (warm ?x0) (forall (?v - t) (or (lit ?v) (red ?v ?x1)))))";
+
 const char* kGoal =
     "(and (marked) (or (forall (?v - t) (or (lit ?v) (red c0 ?v))) (forall (?v - t) (or (warm ?v) (blue ?v c0))))"
     " (or (red c0 c0) (forall (?v - t) (or (blue ?v ?v) (warm ?v)))))";
@@ -184,12 +192,26 @@ INSTANTIATE_TEST_SUITE_P(
                       Row{"SeveralQuantifiedPartsSmall", {.precondition = kSeveralQuantifiedParts}, 3},
                       Row{"ExistsInsideForall", {.precondition = kExistsInsideForall}, 12},
                       Row{"ExistsInsideForallSmall", {.precondition = kExistsInsideForall}, 3},
+                      Row{"NegatedExistential",
+                          {.precondition = kNegatedExistential},
+                          12,
+                          " (lit c1) (red c1 c2) (lit c3) (red c3 c3)"},
+                      Row{"NegatedExistentialSmall", {.precondition = kNegatedExistential}, 3, " (lit c1) (red c1 c2)"},
                       Row{"Goal", {.goal = kGoal}, 12}, Row{"GoalSmall", {.goal = kGoal}, 3},
                       Row{"NestedForall", {.precondition = kNestedForall, .condition = kNestedForall}, 12},
                       Row{"NestedForallSmall", {.precondition = kNestedForall, .condition = kNestedForall}, 3},
                       Row{"Random", kRandom, 12, " (red c1 c2) (lit c3) (blue c4 c4) (warm c5)"},
                       Row{"RandomSmall", kRandom, 3, " (red c1 c2) (lit c0)"}),
     row_name);
+
+// 2^12 conjunctions are few enough for one binding, but not for each of 144: one WORK is left for
+// each binding.
+TEST(NamedDisjunctions, CountEveryBindingOfTheirOperator) {
+  ground_numeric(shaped_task({.precondition = "(forall (?v - t) (or (blue ?x0 ?v) (red ?v ?x1)))"}, 12));
+
+  EXPECT_EQ(std::ranges::count_if(all_op_names(), [](const std::string& name) { return name.starts_with("WORK "); }),
+            144);
+}
 
 }  // namespace
 }  // namespace korvex::testing

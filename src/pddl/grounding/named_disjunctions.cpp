@@ -196,7 +196,7 @@ class Namer {
           for (WffNode& son : wff.sons) visit(son, scope, none, condition);
         }
         break;
-      default: break;  // under a negation, a conjunction would be a disjunction: left as it is
+      default: break;  // a literal
     }
   }
 
@@ -205,22 +205,46 @@ class Namer {
   // fit are left as they are, so that a condition is named only where it has to be, and then in its
   // widest parts.
   void fit(WffNode& wff, Scope& scope) {
-    if (fits(width_of(wff))) return;
-    if (is_junction(wff)) {
-      for (WffNode& son : wff.sons) fit(son, scope);
-      name_widest_sons(wff, scope);
-    } else if (wff.is(Connective::All) || wff.is(Connective::Ex)) {
-      scope.push_back({std::string(wff.var_name), wff.var_type});
-      fit(wff.sons.front(), scope);
-      if (!fits(width_of(wff)) && width_of(wff.sons.front()).conjunctions > 1) name(wff.sons.front(), scope);
-      scope.pop_back();
-    }
+    bindings_ = unguarded_bindings(wff, scope);
+    fit_part(wff, scope);
   }
 
   // The rules made since the last call.
   std::vector<Operator> take_rules() { return std::exchange(rules_, {}); }
 
  private:
+  // Every binding of the variables above a condition multiplies it out once more. Those that a
+  // static atom reads are left out: most of their bindings are never made.
+  static double unguarded_bindings(const WffNode& wff, const Scope& scope) {
+    double bindings = 1;
+    for (int var = 0; var < size_of(scope); ++var) {
+      const auto reads_it = [&](const WffNode& node) {
+        return node.is(Connective::Atom) && !is_fluent(node.fact) && var_used_in(var, node.fact);
+      };
+      if (var_used_in_wff(var, wff) && !has_node_where(wff, reads_it)) {
+        bindings *= static_cast<double>(gtypes[scope[var].type].consts.size());
+      }
+    }
+    return bindings;
+  }
+
+  bool fits_ground(const Width& width) const {
+    return fits(width) && width.conjunctions * bindings_ <= kMostGroundConjunctions;
+  }
+
+  void fit_part(WffNode& wff, Scope& scope) {
+    if (fits_ground(width_of(wff))) return;
+    if (is_junction(wff)) {
+      for (WffNode& son : wff.sons) fit_part(son, scope);
+      name_widest_sons(wff, scope);
+    } else if (wff.is(Connective::All) || wff.is(Connective::Ex)) {
+      scope.push_back({std::string(wff.var_name), wff.var_type});
+      fit_part(wff.sons.front(), scope);
+      if (!fits_ground(width_of(wff)) && width_of(wff.sons.front()).conjunctions > 1) name(wff.sons.front(), scope);
+      scope.pop_back();
+    }
+  }
+
   void visit_quantified(WffNode& wff, Scope& scope, std::vector<int>& product_vars, Condition condition) {
     scope.push_back({std::string(wff.var_name), wff.var_type});
     visit(wff.sons.front(), scope, product_vars, condition);
@@ -251,7 +275,7 @@ class Namer {
     }
     std::ranges::stable_sort(choices, {}, &std::pair<double, int>::first);
     for (const auto& [unused, place] : choices) {
-      if (fits(width_of(junction))) return;
+      if (fits_ground(width_of(junction))) return;
       name_choice(junction.sons[place], scope);
     }
   }
@@ -324,8 +348,50 @@ class Namer {
 
   int rules_so_far_;
   int names_so_far_ = 0;
+  double bindings_ = 1;  // of the condition that `fit` is given
   std::vector<Operator> rules_;
 };
+
+Connective dual_of(Connective connective) {
+  switch (connective) {
+    case Connective::And: return Connective::Or;
+    case Connective::Or: return Connective::And;
+    case Connective::All: return Connective::Ex;
+    case Connective::Ex: return Connective::All;
+    case Connective::True: return Connective::False;
+    case Connective::False: return Connective::True;
+    default: return connective;
+  }
+}
+
+// (not (exists (?v) (and (a ?v) (b ?v)))) is the universal of a disjunction, and multiplies out as
+// one. Negations go down to the atoms and comparisons here, as normalising takes them later, so
+// that a width is seen where it arises.
+void push_negations_down(WffNode& wff, bool negate = false) {
+  const auto stands_above_a_literal = [](const WffNode& node) {
+    return node.sons.front().is(Connective::Atom) || node.sons.front().is(Connective::Comp);
+  };
+  for (; wff.is(Connective::Not) && !stands_above_a_literal(wff); negate = !negate) {
+    WffNode son = std::move(wff.sons.front());
+    wff = std::move(son);
+  }
+  if (is_junction(wff) || wff.is(Connective::All) || wff.is(Connective::Ex)) {
+    if (negate) wff.connective = dual_of(wff.connective);
+    for (WffNode& son : wff.sons) push_negations_down(son, negate);
+    return;
+  }
+  if (!negate) return;
+  if (wff.is(Connective::Not)) {
+    WffNode son = std::move(wff.sons.front());
+    wff = std::move(son);
+  } else if (is_decided(wff)) {
+    wff.connective = dual_of(wff.connective);
+  } else {
+    WffNode negated{.connective = Connective::Not};
+    negated.sons.push_back(std::move(wff));
+    wff = std::move(negated);
+  }
+}
 
 Scope scope_of(const std::vector<Variable>& vars) {
   Scope scope;
@@ -334,6 +400,7 @@ Scope scope_of(const std::vector<Variable>& vars) {
 }
 
 void name_in(Namer& namer, WffNode& wff, Scope scope, Condition condition) {
+  push_negations_down(wff);
   std::vector<int> product_vars;
   namer.visit(wff, scope, product_vars, condition);
   namer.fit(wff, scope);

@@ -21,6 +21,10 @@ namespace korvex {
 inline constexpr double kMostConjunctions = 4096;
 inline constexpr double kMostLiterals = 65536;
 
+// Where a condition's conjunctions, over all bindings of the variables above it that no static atom
+// reads, would pass this many, its widest parts are named as well.
+inline constexpr double kMostGroundConjunctions = 262144;
+
 // Names the disjunctions of the goal and of every operator's conditions that would multiply out
 // into too many conjunctions, and appends their rules to `goperators`.
 void name_large_disjunctions();
