@@ -1,8 +1,8 @@
 // Quantified disjunctions where naming them under a universal quantifier does not reach: under
 // another disjunction, in an effect condition or the goal, several in one disjunction, an
-// existential inside a universal, one universal inside another. Multiplied out for 12 objects, such
-// a condition takes seconds by the dozen and gigabytes; named, the task is grounded at once, and
-// the plan is judged against the task as written.
+// existential inside a universal, one universal inside another, a negated existential. Multiplied out for 12 objects,
+// such a condition takes seconds by the dozen and gigabytes; named, the task is grounded at once, and the plan is
+// judged against the task as written.
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -35,7 +35,8 @@ class MemoryCap {
   rlimit saved_{};
 };
 
-// What `work` needs, and what its effect `marked` needs. Every fact can be made and cleared.
+// What `work` needs, what its effect `marked` needs, and what the goal asks for beside `done`.
+// Every fact can be made and cleared.
 struct Shape {
   std::string precondition = "(and)";
   std::string condition = "(and)";
