@@ -75,56 +75,99 @@ struct Width {
   bool is_static = false;
 };
 
+Width conjunction_of(const Width& one, const Width& other) {
+  const double conjunctions = one.conjunctions * other.conjunctions;
+  return {conjunctions, conjunctions * (one.literals / one.conjunctions + other.literals / other.conjunctions)};
+}
+
+void add_disjunct(Width& disjunction, const Width& disjunct) {
+  if (!disjunct.is_static) disjunction.conjunctions += disjunct.conjunctions;
+  disjunction.literals += disjunct.literals;
+}
+
+Width width_of(const WffNode& wff);
+
+// A quantifier whose variable a static atom reads, such as (exists (?z) (and (linked ?x ?z) (on ?z))).
+bool is_guarded(const WffNode& quantified) {
+  return has_node_where(quantified.sons.front(), [&](const WffNode& node) {
+    return node.is(Connective::Atom) && !is_fluent(node.fact) && var_used_in_wff(quantified.var, node);
+  });
+}
+
+// Of (forall (?var) body). The disjuncts that do not name the variable hold for every instance or
+// for none, so they are a single choice, and only the others multiply; a static guard among those
+// decides most instances once they are ground, so they are taken for one conjunction.
+Width universal_width(const WffNode& body, int var, double instances) {
+  if (!var_used_in_wff(var, body)) return width_of(body);
+  if (body.is(Connective::And)) {
+    Width width;
+    for (const WffNode& son : body.sons) width = conjunction_of(width, universal_width(son, var, instances));
+    return width;
+  }
+  if (!body.is(Connective::Or)) {
+    const Width instance = width_of(body);
+    return {std::pow(instance.conjunctions, instances),
+            instances * instance.literals * std::pow(instance.conjunctions, instances - 1)};
+  }
+  Width constant{0, 0};
+  Width varying{0, 0};
+  bool guarded = false;
+  for (const WffNode& son : body.sons) {
+    const bool varies = var_used_in_wff(var, son);
+    guarded |= varies && !has_fluent_atom(son);
+    add_disjunct(varies ? varying : constant, width_of(son));
+  }
+  if (guarded) {
+    constant.conjunctions += 1;
+    constant.literals += instances * varying.literals;
+  } else {
+    add_disjunct(constant, {std::pow(varying.conjunctions, instances),
+                            instances * varying.literals * std::pow(varying.conjunctions, instances - 1)});
+  }
+  constant.conjunctions = std::max(constant.conjunctions, 1.0);
+  return constant;
+}
+
 Width width_of(const WffNode& wff) {
   const WffNode& atom = wff.is(Connective::Not) ? wff.sons.front() : wff;
   if (atom.is(Connective::Atom)) return is_fluent(atom.fact) ? Width{1, 1} : Width{1, 0, true};
   switch (wff.connective) {
     case Connective::And: {
       Width width;
-      double literals_per_conjunction = 0;
-      for (const WffNode& son : wff.sons) {
-        const Width factor = width_of(son);
-        width.conjunctions *= factor.conjunctions;
-        literals_per_conjunction += factor.literals / factor.conjunctions;
-      }
-      width.literals = width.conjunctions * literals_per_conjunction;
+      for (const WffNode& son : wff.sons) width = conjunction_of(width, width_of(son));
       return width;
     }
     case Connective::Or: {
       Width width{0, 0};
-      for (const WffNode& son : wff.sons) {
-        const Width disjunct = width_of(son);
-        if (!disjunct.is_static) width.conjunctions += disjunct.conjunctions;
-        width.literals += disjunct.literals;
-      }
+      for (const WffNode& son : wff.sons) add_disjunct(width, width_of(son));
       width.conjunctions = std::max(width.conjunctions, 1.0);
       return width;
     }
     case Connective::All:
     case Connective::Ex: {
-      const Width body = width_of(wff.sons.front());
       const auto instances = static_cast<double>(gtypes[wff.var_type].consts.size());
-      if (wff.is(Connective::Ex)) return {instances * body.conjunctions, instances * body.literals};
-      return {std::pow(body.conjunctions, instances),
-              instances * body.literals * std::pow(body.conjunctions, instances - 1)};
+      if (wff.is(Connective::All)) return universal_width(wff.sons.front(), wff.var, instances);
+      // A guard keeps a few instances, taken here for one.
+      const Width body = width_of(wff.sons.front());
+      if (is_guarded(wff)) return body;
+      return {instances * body.conjunctions, instances * body.literals};
     }
     default: return {1, 1};
   }
 }
+
+bool fits(const Width& width) { return width.conjunctions <= kMostConjunctions && width.literals <= kMostLiterals; }
 
 // A disjunction or an existential whose every choice asks for a fact that changes. Where a static
 // atom guards a choice, the ground formula keeps only a few of them.
 bool is_unguarded_choice(const WffNode& wff) {
   if (wff.is(Connective::Or)) return std::ranges::all_of(wff.sons, has_fluent_atom);
   if (!wff.is(Connective::Ex)) return false;
-  const WffNode& body = wff.sons.front();
-  return has_fluent_atom(body) && !has_node_where(body, [&](const WffNode& node) {
-           return node.is(Connective::Atom) && !is_fluent(node.fact) && var_used_in_wff(wff.var, node);
-         });
+  return has_fluent_atom(wff.sons.front()) && !is_guarded(wff);
 }
 
 // A derived goal steers the search far worse than the conjunctions that it stands for, so a goal
-// names only the disjunctions that would multiply out exponentially.
+// names only the disjunctions that would multiply out exponentially, and what is still too wide.
 enum class Condition { Goal, Operator };
 
 class Namer {
@@ -153,14 +196,55 @@ class Namer {
           for (WffNode& son : wff.sons) visit(son, scope, none, condition);
         }
         break;
-      default: break;  // under a negation, a conjunction would be a disjunction: left as it is
+      default: break;  // a literal
     }
+  }
+
+  // What `visit` left too wide, wherever it stands: a quantified disjunction under another
+  // disjunction, several quantified choices in one, a universal inside a universal. The parts that
+  // fit are left as they are, so that a condition is named only where it has to be, and then in its
+  // widest parts.
+  void fit(WffNode& wff, Scope& scope) {
+    bindings_ = unguarded_bindings(wff, scope);
+    fit_part(wff, scope);
   }
 
   // The rules made since the last call.
   std::vector<Operator> take_rules() { return std::exchange(rules_, {}); }
 
  private:
+  // Every binding of the variables above a condition multiplies it out once more. Those that a
+  // static atom reads are left out: most of their bindings are never made.
+  static double unguarded_bindings(const WffNode& wff, const Scope& scope) {
+    double bindings = 1;
+    for (int var = 0; var < size_of(scope); ++var) {
+      const auto reads_it = [&](const WffNode& node) {
+        return node.is(Connective::Atom) && !is_fluent(node.fact) && var_used_in(var, node.fact);
+      };
+      if (var_used_in_wff(var, wff) && !has_node_where(wff, reads_it)) {
+        bindings *= static_cast<double>(gtypes[scope[var].type].consts.size());
+      }
+    }
+    return bindings;
+  }
+
+  bool fits_ground(const Width& width) const {
+    return fits(width) && width.conjunctions * bindings_ <= kMostGroundConjunctions;
+  }
+
+  void fit_part(WffNode& wff, Scope& scope) {
+    if (fits_ground(width_of(wff))) return;
+    if (is_junction(wff)) {
+      for (WffNode& son : wff.sons) fit_part(son, scope);
+      name_widest_sons(wff, scope);
+    } else if (wff.is(Connective::All) || wff.is(Connective::Ex)) {
+      scope.push_back({std::string(wff.var_name), wff.var_type});
+      fit_part(wff.sons.front(), scope);
+      if (!fits_ground(width_of(wff)) && width_of(wff.sons.front()).conjunctions > 1) name(wff.sons.front(), scope);
+      scope.pop_back();
+    }
+  }
+
   void visit_quantified(WffNode& wff, Scope& scope, std::vector<int>& product_vars, Condition condition) {
     scope.push_back({std::string(wff.var_name), wff.var_type});
     visit(wff.sons.front(), scope, product_vars, condition);
@@ -182,8 +266,35 @@ class Namer {
     }
   }
 
-  // The disjunction becomes the body of a rule over its free variables, and their atom takes its place.
+  // The sons that multiply the most, until the junction fits.
+  void name_widest_sons(WffNode& junction, Scope& scope) {
+    std::vector<std::pair<double, int>> choices;
+    for (int place = 0; place < size_of(junction.sons); ++place) {
+      const double conjunctions = width_of(junction.sons[place]).conjunctions;
+      if (conjunctions > 1 && has_fluent_atom(junction.sons[place])) choices.emplace_back(-conjunctions, place);
+    }
+    std::ranges::stable_sort(choices, {}, &std::pair<double, int>::first);
+    for (const auto& [unused, place] : choices) {
+      if (fits_ground(width_of(junction))) return;
+      name_choice(junction.sons[place], scope);
+    }
+  }
+
+  // A universal quantifier stays, so that its instances become a conjunction of the new atoms.
+  void name_choice(WffNode& choice, Scope& scope) {
+    if (!choice.is(Connective::All)) {
+      name(choice, scope);
+      return;
+    }
+    scope.push_back({std::string(choice.var_name), choice.var_type});
+    name_choice(choice.sons.front(), scope);
+    scope.pop_back();
+  }
+
+  // The disjunction becomes the body of a rule over its free variables, and their atom takes its
+  // place. A body that asks for another moment or for numbers, or too many variables, keeps it.
   void name(WffNode& disjunction, const Scope& scope) {
+    if (!can_be_a_body(disjunction)) return;
     std::vector<int> free_vars;
     for (int var = 0; var < size_of(scope); ++var) {
       if (var_used_in_wff(var, disjunction)) free_vars.push_back(var);
@@ -237,8 +348,50 @@ class Namer {
 
   int rules_so_far_;
   int names_so_far_ = 0;
+  double bindings_ = 1;  // of the condition that `fit` is given
   std::vector<Operator> rules_;
 };
+
+Connective dual_of(Connective connective) {
+  switch (connective) {
+    case Connective::And: return Connective::Or;
+    case Connective::Or: return Connective::And;
+    case Connective::All: return Connective::Ex;
+    case Connective::Ex: return Connective::All;
+    case Connective::True: return Connective::False;
+    case Connective::False: return Connective::True;
+    default: return connective;
+  }
+}
+
+// (not (exists (?v) (and (a ?v) (b ?v)))) is the universal of a disjunction, and multiplies out as
+// one. Negations go down to the atoms and comparisons here, as normalising takes them later, so
+// that a width is seen where it arises.
+void push_negations_down(WffNode& wff, bool negate = false) {
+  const auto stands_above_a_literal = [](const WffNode& node) {
+    return node.sons.front().is(Connective::Atom) || node.sons.front().is(Connective::Comp);
+  };
+  for (; wff.is(Connective::Not) && !stands_above_a_literal(wff); negate = !negate) {
+    WffNode son = std::move(wff.sons.front());
+    wff = std::move(son);
+  }
+  if (is_junction(wff) || wff.is(Connective::All) || wff.is(Connective::Ex)) {
+    if (negate) wff.connective = dual_of(wff.connective);
+    for (WffNode& son : wff.sons) push_negations_down(son, negate);
+    return;
+  }
+  if (!negate) return;
+  if (wff.is(Connective::Not)) {
+    WffNode son = std::move(wff.sons.front());
+    wff = std::move(son);
+  } else if (is_decided(wff)) {
+    wff.connective = dual_of(wff.connective);
+  } else {
+    WffNode negated{.connective = Connective::Not};
+    negated.sons.push_back(std::move(wff));
+    wff = std::move(negated);
+  }
+}
 
 Scope scope_of(const std::vector<Variable>& vars) {
   Scope scope;
@@ -247,8 +400,10 @@ Scope scope_of(const std::vector<Variable>& vars) {
 }
 
 void name_in(Namer& namer, WffNode& wff, Scope scope, Condition condition) {
+  push_negations_down(wff);
   std::vector<int> product_vars;
   namer.visit(wff, scope, product_vars, condition);
+  namer.fit(wff, scope);
 }
 
 void append_rules(Namer& namer) {

@@ -3,7 +3,10 @@
 // multiplies out into one conjunction for each choice of a disjunct for every object, and one among
 // many members of a conjunction repeats all others in each of its choices. Where that would pass
 // `kMostConjunctions` or `kMostLiterals`, the disjunction, or the existential, gives way to an atom of
-// a new predicate over its free variables, and a derived rule with it as its body adds that atom. The rules are
+// a new predicate over its free variables, and a derived rule with it as its body adds that atom.
+// Wherever else a condition would still pass them, under another disjunction, in an effect
+// condition, or where several quantified choices meet, its widest parts give way in the same way,
+// a universal quantifier keeping its place above the atom of its body. The rules are
 // operators like those of declared derived predicates, so a plan never shows them, and the plan
 // check, which replays the task as stated, never sees the atoms.
 //
@@ -17,6 +20,10 @@ namespace korvex {
 // or fewer, is touched.
 inline constexpr double kMostConjunctions = 4096;
 inline constexpr double kMostLiterals = 65536;
+
+// Where a condition's conjunctions, over all bindings of the variables above it that no static atom
+// reads, would pass this many, its widest parts are named as well.
+inline constexpr double kMostGroundConjunctions = 262144;
 
 // Names the disjunctions of the goal and of every operator's conditions that would multiply out
 // into too many conjunctions, and appends their rules to `goperators`.

@@ -1,0 +1,218 @@
+// Quantified disjunctions where naming them under a universal quantifier does not reach: under
+// another disjunction, in an effect condition or the goal, several in one disjunction, an
+// existential inside a universal, one universal inside another, a negated existential. Multiplied out for 12 objects,
+// such a condition takes seconds by the dozen and gigabytes; named, the task is grounded at once, and the plan is
+// judged against the task as written.
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <random>
+
+#include "harness/classified.h"
+#include "harness/numeric_task.h"
+#include "harness/run_korvex.h"
+
+namespace korvex::testing {
+namespace {
+
+constexpr rlim_t kMostBytes = rlim_t{3'000'000} * 1024;  // the whole run, the checker's included
+constexpr double kMostSeconds = 20;
+
+// The address space of the test and of every program that it starts, until the end of the scope.
+class MemoryCap {
+ public:
+  explicit MemoryCap(rlim_t bytes) {
+    getrlimit(RLIMIT_AS, &saved_);
+    const rlimit capped{bytes, saved_.rlim_max};
+    setrlimit(RLIMIT_AS, &capped);
+  }
+  ~MemoryCap() { setrlimit(RLIMIT_AS, &saved_); }
+  MemoryCap(const MemoryCap&) = delete;
+  MemoryCap& operator=(const MemoryCap&) = delete;
+
+ private:
+  rlimit saved_{};
+};
+
+// What `work` needs, what its effect `marked` needs, and what the goal asks for beside `done`.
+// Every fact can be made and cleared.
+struct Shape {
+  std::string precondition = "(and)";
+  std::string condition = "(and)";
+  std::string goal = "(marked)";
+};
+
+Task shaped_task(const Shape& shape, int objects, const std::string& init = "") {
+  std::string names;
+  for (int object = 1; object < objects; ++object) names += " c" + std::to_string(object);
+  std::string setters;
+  for (const auto& [predicate, args] : {std::pair{"red", "?a ?b"}, {"blue", "?a ?b"}, {"lit", "?a"}, {"warm", "?a"}}) {
+    const std::string atom = std::string("(") + predicate + " " + args + ")";
+    const std::string params = std::string(":parameters (") + args + " - t)";
+    setters += std::string("(:action make-") + predicate + " " + params + " :effect " + atom + ")\n";
+    setters += std::string("(:action clear-") + predicate + " " + params + " :effect (not " + atom + "))\n";
+  }
+  return task_of(
+      "(:requirements :adl :typing) (:types t) (:constants c0 - t)\n"
+      "(:predicates (red ?a ?b - t) (blue ?a ?b - t) (lit ?a - t) (warm ?a - t) (done) (marked))\n" +
+          setters + "(:action work :parameters (?x0 ?x1 - t) :precondition " + shape.precondition +
+          "\n :effect (and (done) (when " + shape.condition + " (marked))))",
+      "(:objects" + names + " - t) (:init" + init + ") (:goal (and (done) " + shape.goal + "))");
+}
+
+// Random conditions in the shapes above, over the parameters ?x0 and ?x1. The draws are the
+// generator's raw numbers, which every library gives alike.
+class ConditionMaker {
+ public:
+  explicit ConditionMaker(std::uint32_t seed) : random_(seed) {}
+
+  // A conjunction of `count` disjunctions of three parts each.
+  std::string conjunction(int count) {
+    std::string text = "(and";
+    for (int i = 0; i < count; ++i) text += " " + disjunction();
+    return text + ")";
+  }
+
+ private:
+  int draw(int below) { return static_cast<int>(random_() % static_cast<std::uint32_t>(below)); }
+
+  std::string atom(const std::vector<std::string>& vars) {
+    const auto pick = [&] { return vars[draw(static_cast<int>(vars.size()))]; };
+    switch (draw(4)) {
+      case 0: return "(red " + pick() + " " + pick() + ")";
+      case 1: return "(blue " + pick() + " " + pick() + ")";
+      case 2: return "(lit " + pick() + ")";
+      default: return "(warm " + pick() + ")";
+    }
+  }
+
+  std::string literal(const std::vector<std::string>& vars) {
+    return draw(4) == 0 ? "(not " + atom(vars) + ")" : atom(vars);
+  }
+
+  std::string quantified() {
+    const std::vector<std::string> vars{"?x0", "?x1", "?v"};
+    switch (draw(4)) {
+      case 0: return "(exists (?v - t) " + atom(vars) + ")";
+      case 1: return "(forall (?v - t) (or " + atom(vars) + " (exists (?w - t) " + atom({"?v", "?w", "?x0"}) + ")))";
+      default: return "(forall (?v - t) (or " + atom(vars) + " " + atom(vars) + "))";
+    }
+  }
+
+  std::string disjunction() {
+    const std::vector<std::string> params{"?x0", "?x1"};
+    std::string text = "(or";
+    for (int part = 0; part < 3; ++part) {
+      const int kind = draw(10);
+      if (kind < 4) {
+        text += " " + literal(params);
+      } else if (kind < 8) {
+        text += " " + quantified();
+      } else if (kind < 9) {
+        text += " (or " + literal(params) + " " + literal(params) + ")";
+      } else {
+        text += " (not (= " + params[draw(2)] + " c0))";
+      }
+    }
+    return text + ")";
+  }
+
+  std::mt19937 random_;
+};
+
+// A precondition in the shape that first showed the cost, in this domain's names, with more
+// quantified disjunctions beside it.
+const char* kUnderADisjunction =
+    "(and (or (red ?x0 ?x0) (forall (?v - t) (or (blue ?v ?v) (lit ?x1))) (not (= ?x1 c0)))"
+    " (or (exists (?v - t) (red ?x0 ?x0)) (or (blue ?x0 ?x0) (red ?x0 ?x0)) (exists (?v - t) (lit ?x1)))"
+    " (or (warm ?x1) (forall (?v - t) (or (lit ?v) (red ?v ?x0))))"
+    " (or (warm ?x0) (forall (?v - t) (or (blue ?x1 ?v) (warm ?v))))"
+    " (or (lit ?x0) (forall (?v - t) (or (red ?x1 ?v) (blue ?v ?x0))))"
+    " (or (lit ?x1) (forall (?v - t) (or (red ?v ?v) (blue ?x0 ?v)))))";
+
+// An effect condition of that shape, beside the precondition above.
+const std::string kEffectCondition =
+    std::string("(and (forall (?v - t) (or (red ?v ?x0) (red ?x0 ?x0))) ") + kUnderADisjunction + ")";
+
+const char* kSeveralQuantifiedParts =
+    "(and (or (forall (?v - t) (or (lit ?v) (red ?x0 ?v))) (forall (?v - t) (or (warm ?v) (blue ?v ?x1)))"
+    " (forall (?v - t) (or (lit ?v) (blue ?x0 ?v))))"
+    " (or (red ?x1 ?x1) (forall (?v - t) (or (blue ?v ?v) (warm ?v)))))";
+
+const char* kExistsInsideForall =
+    "(and (forall (?v - t) (or (lit ?v) (exists (?w - t) (red ?v ?w)))) (or (warm ?x0) (blue ?x0 ?x1)))";
+
+// No object both lit and red beside ?x0: a universal of a disjunction, once the negation is inside.
+const char* kNegatedExistential =
+    "(and (not (exists (?v - t) (and (lit ?v) (red ?v ?x0))))"
+    " (or (warm ?x1) (forall (?v - t) (or (blue ?x1 ?v) (warm ?v))))"
+    " (or (lit ?x0) (forall (?v - t) (or (red ?x1 ?v) (blue ?v ?x0))))"
+    " (or (warm ?x0) (forall (?v - t) (or (lit ?v) (red ?v ?x1)))))";
+
+const char* kGoal =
+    "(and (marked) (or (forall (?v - t) (or (lit ?v) (red c0 ?v))) (forall (?v - t) (or (warm ?v) (blue ?v c0))))"
+    " (or (red c0 c0) (forall (?v - t) (or (blue ?v ?v) (warm ?v)))))";
+
+const char* kNestedForall = "(forall (?v - t) (or (warm ?v) (forall (?w - t) (or (red ?v ?w) (blue ?w ?x0)))))";
+
+struct Row {
+  const char* name;
+  Shape shape;
+  int objects;
+  std::string init = "";
+};
+
+void PrintTo(const Row& row, std::ostream* out) { *out << row.name; }
+
+class WideQuantifiedCondition : public ::testing::TestWithParam<Row> {};
+
+// No class of the first road reads such a domain, so it takes the general road, which closes
+// states under the rules of the named parts.
+TEST_P(WideQuantifiedCondition, IsGroundedQuicklyAndPlannedForAsWritten) {
+  const MemoryCap cap(kMostBytes);
+  Outcome outcome;
+
+  EXPECT_TRUE(
+      IsSolvedAs(DomainClass::General, shaped_task(GetParam().shape, GetParam().objects, GetParam().init), &outcome));
+  EXPECT_LT(outcome.cpu_seconds, kMostSeconds);
+}
+
+const Shape kRandom{.precondition = ConditionMaker(26).conjunction(6), .condition = ConditionMaker(10).conjunction(3)};
+
+// Three objects are few enough to be multiplied out, as they always were; twelve are not. A start
+// without facts makes the plan build what the named parts stand for; `(lit c5)` and `(warm c2)`
+// leave a choice to it.
+INSTANTIATE_TEST_SUITE_P(
+    NamedDisjunctions, WideQuantifiedCondition,
+    ::testing::Values(Row{"UnderADisjunction", {.precondition = kUnderADisjunction}, 12},
+                      Row{"UnderADisjunctionSmall", {.precondition = kUnderADisjunction}, 3},
+                      Row{"EffectCondition", {.condition = kEffectCondition}, 12, " (lit c5)"},
+                      Row{"EffectConditionSmall", {.condition = kEffectCondition}, 3},
+                      Row{"SeveralQuantifiedParts", {.precondition = kSeveralQuantifiedParts}, 12, " (warm c2)"},
+                      Row{"SeveralQuantifiedPartsSmall", {.precondition = kSeveralQuantifiedParts}, 3},
+                      Row{"ExistsInsideForall", {.precondition = kExistsInsideForall}, 12},
+                      Row{"ExistsInsideForallSmall", {.precondition = kExistsInsideForall}, 3},
+                      Row{"NegatedExistential",
+                          {.precondition = kNegatedExistential},
+                          12,
+                          " (lit c1) (red c1 c2) (lit c3) (red c3 c3)"},
+                      Row{"NegatedExistentialSmall", {.precondition = kNegatedExistential}, 3, " (lit c1) (red c1 c2)"},
+                      Row{"Goal", {.goal = kGoal}, 12}, Row{"GoalSmall", {.goal = kGoal}, 3},
+                      Row{"NestedForall", {.precondition = kNestedForall, .condition = kNestedForall}, 12},
+                      Row{"NestedForallSmall", {.precondition = kNestedForall, .condition = kNestedForall}, 3},
+                      Row{"Random", kRandom, 12, " (red c1 c2) (lit c3) (blue c4 c4) (warm c5)"},
+                      Row{"RandomSmall", kRandom, 3, " (red c1 c2) (lit c0)"}),
+    row_name);
+
+// 2^12 conjunctions are few enough for one binding, but not for each of 144: one WORK is left for
+// each binding.
+TEST(NamedDisjunctions, CountEveryBindingOfTheirOperator) {
+  ground_numeric(shaped_task({.precondition = "(forall (?v - t) (or (blue ?x0 ?v) (red ?v ?x1)))"}, 12));
+
+  EXPECT_EQ(std::ranges::count_if(all_op_names(), [](const std::string& name) { return name.starts_with("WORK "); }),
+            144);
+}
+
+}  // namespace
+}  // namespace korvex::testing
