@@ -102,6 +102,8 @@ TEST_P(NeedsAnActionInside, IsNeverCalledUnsolvable) {
   EXPECT_THAT(outcome.out + outcome.err, ::testing::Not(HasSubstr("No plan will solve it")));
   if (outcome.plan) {
     EXPECT_TRUE(IsSolved(outcome));
+  } else {
+    EXPECT_THAT(outcome.out + outcome.err, HasSubstr("No plan found."));
   }
 }
 

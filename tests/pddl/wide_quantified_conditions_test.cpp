@@ -19,11 +19,19 @@ namespace {
 constexpr rlim_t kMostBytes = rlim_t{3'000'000} * 1024;  // the whole run, the checker's included
 constexpr double kMostSeconds = 20;
 
+#ifdef __SANITIZE_ADDRESS__
+constexpr bool kUnderAddressSanitizer = true;
+#else
+constexpr bool kUnderAddressSanitizer = false;
+#endif
+
 // The address space of the test and of every program that it starts, until the end of the scope.
+// The address sanitizer reserves far more address space than any cap allows, so there is none.
 class MemoryCap {
  public:
   explicit MemoryCap(rlim_t bytes) {
     getrlimit(RLIMIT_AS, &saved_);
+    if (kUnderAddressSanitizer) return;
     const rlimit capped{bytes, saved_.rlim_max};
     setrlimit(RLIMIT_AS, &capped);
   }
