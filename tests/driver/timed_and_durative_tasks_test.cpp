@@ -247,5 +247,53 @@ INSTANTIATE_TEST_SUITE_P(
                                with_problem(kStartGoalTakenAwayWhileNeeded, "(:goal (g))", "(:goal (and (g) (h)))")}),
     row_name);
 
+// A literal gives the light only after the library closes, and LAMP gives it sooner: STUDY needs
+// both, so the plan lights the lamp, though the literal would give the light for nothing.
+const Task kLightSoonerByAStep = {R"(
+  (define (domain library) (:requirements :strips :durative-actions :timed-initial-literals)
+   (:predicates (light) (library-open) (read))
+   (:durative-action lamp :parameters () :duration (= ?duration 1) :condition () :effect (at end (light)))
+   (:durative-action study :parameters () :duration (= ?duration 2)
+    :condition (and (over all (light)) (over all (library-open))) :effect (at end (read)))))",
+                                  R"((define (problem library1) (:domain library)
+                                       (:init (library-open) (at 6 (light)) (at 4 (not (library-open))))
+                                       (:goal (read))))"};
+
+Task light_given_at(const Task& task, const std::string& time) {
+  return with_problem(task, "(at 6 (light))", "(at " + time + " (light))");
+}
+
+Task light_needed(const Task& task, const std::string& moment) {
+  return with_domain(task, "(over all (light))", "(" + moment + " (light))");
+}
+
+const Task kInstantLightSoonerByAStep = {R"(
+  (define (domain library) (:requirements :strips :timed-initial-literals) (:predicates (light) (library-open) (read))
+   (:action lamp :parameters () :precondition () :effect (light))
+   (:action study :parameters () :precondition (and (light) (library-open)) :effect (read))))",
+                                         kLightSoonerByAStep.problem};
+
+// One room is lit from the start; literals light the two others after the library closes.
+const Task kThreeRoomsLitSoonerBySteps = {R"(
+  (define (domain library) (:requirements :strips :typing :durative-actions :timed-initial-literals) (:types room)
+   (:predicates (light ?r - room) (library-open) (read ?r - room))
+   (:durative-action lamp :parameters (?r - room) :duration (= ?duration 1) :condition () :effect (at end (light ?r)))
+   (:durative-action study :parameters (?r - room) :duration (= ?duration 2)
+    :condition (and (over all (light ?r)) (over all (library-open))) :effect (at end (read ?r)))))",
+                                          R"((define (problem library3) (:domain library) (:objects r1 r2 r3 - room)
+                                               (:init (library-open) (light r1) (at 6 (light r2)) (at 6 (light r3))
+                                                (at 4 (not (library-open))))
+                                               (:goal (and (read r1) (read r2) (read r3)))))"};
+
+INSTANTIATE_TEST_SUITE_P(FactGivenSoonerByAStepThanByItsLiteral, SolvableTask,
+                         ::testing::Values(Solvable{"LiteralAfterTheDeadline", kLightSoonerByAStep},
+                                           Solvable{"LiteralJustTooLate", light_given_at(kLightSoonerByAStep, "2.5")},
+                                           Solvable{"NeededAtStart", light_needed(kLightSoonerByAStep, "at start")},
+                                           Solvable{"NeededAtEnd", light_needed(kLightSoonerByAStep, "at end")},
+                                           Solvable{"Instant", kInstantLightSoonerByAStep},
+                                           Solvable{"ThreeRooms", kThreeRoomsLitSoonerBySteps},
+                                           Solvable{"LiteralSoonEnough", light_given_at(kLightSoonerByAStep, "0.5")}),
+                         row_name);
+
 }  // namespace
 }  // namespace korvex::testing

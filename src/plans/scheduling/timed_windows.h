@@ -43,6 +43,7 @@ void init_timed_initial();
 
 // The first and the last time at which an effect of the numeric side can start, as far as the
 // facts that no step adds say: a step may add any other fact after the literals that take it away.
+// A literal's own effect starts at its time where a step could also give what it gives.
 Interval dis_find_ef_tif(int ef);
 
 // When a step of the plan last added each fact, by fact; `kNotAdded` for one that no step adds.
