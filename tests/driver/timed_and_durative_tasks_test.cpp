@@ -295,5 +295,47 @@ INSTANTIATE_TEST_SUITE_P(FactGivenSoonerByAStepThanByItsLiteral, SolvableTask,
                                            Solvable{"LiteralSoonEnough", light_given_at(kLightSoonerByAStep, "0.5")}),
                          row_name);
 
+// The literals give the light for too short a time, or before STUDY is ready, so LAMP has to give
+// it again after the literal that takes it away.
+Task light_given_briefly(const Task& task, const std::string& literals) {
+  return with_problem(task, "(at 6 (light)) (at 4 (not (library-open)))", literals + " (at 9 (not (library-open)))");
+}
+
+const Task kLightGivenBeforeItsUse = {R"(
+  (define (domain library) (:requirements :strips :durative-actions :timed-initial-literals)
+   (:predicates (light) (ready) (read))
+   (:durative-action lamp :parameters () :duration (= ?duration 1) :condition () :effect (at end (light)))
+   (:durative-action prepare :parameters () :duration (= ?duration 1) :condition () :effect (at end (ready)))
+   (:durative-action study :parameters () :duration (= ?duration 2)
+    :condition (and (at start (ready)) (over all (light))) :effect (at end (read)))))",
+                                      R"((define (problem library1) (:domain library)
+                                           (:init (at 0.2 (light)) (at 0.4 (not (light)))) (:goal (read))))"};
+
+// Literals light three rooms at 1; those of two put it out again at 1.5.
+const Task kTwoRoomsOfThreeLitBriefly = {R"(
+  (define (domain library) (:requirements :strips :typing :durative-actions :timed-initial-literals) (:types room)
+   (:predicates (light ?r - room) (read ?r - room))
+   (:durative-action lamp :parameters (?r - room) :duration (= ?duration 1) :condition () :effect (at end (light ?r)))
+   (:durative-action study :parameters (?r - room) :duration (= ?duration 2)
+    :condition (over all (light ?r)) :effect (at end (read ?r)))))",
+                                         R"((define (problem library3) (:domain library) (:objects r1 r2 r3 - room)
+                                              (:init (at 1 (light r1)) (at 1.5 (not (light r1))) (at 1 (light r2))
+                                               (at 1.5 (not (light r2))) (at 1 (light r3)) (at 9 (not (light r3))))
+                                              (:goal (and (read r1) (read r2) (read r3)))))"};
+
+INSTANTIATE_TEST_SUITE_P(
+    FactGivenByALiteralForTooShort, SolvableTask,
+    ::testing::Values(
+        Solvable{"OneShortWindow", light_given_briefly(kLightSoonerByAStep, "(at 1 (light)) (at 1.5 (not (light)))")},
+        Solvable{"TwoShortWindows", light_given_briefly(kLightSoonerByAStep,
+                                                        "(at 1 (light)) (at 1.5 (not (light))) "
+                                                        "(at 2 (light)) (at 2.5 (not (light)))")},
+        Solvable{"WindowBeforeTheUse", kLightGivenBeforeItsUse},
+        Solvable{"TwoRoomsOfThree", kTwoRoomsOfThreeLitBriefly},
+        Solvable{"LongEnoughForAStart",
+                 light_needed(light_given_briefly(kLightSoonerByAStep, "(at 1 (light)) (at 1.5 (not (light)))"),
+                              "at start")}),
+    row_name);
+
 }  // namespace
 }  // namespace korvex::testing

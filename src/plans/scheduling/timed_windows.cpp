@@ -266,6 +266,13 @@ std::optional<int> start_fact_closed_before_use(int ef, double duration, double 
   return fact;
 }
 
+std::optional<int> literal_fact_closed_before_use(int ef, double duration, double from, double margin,
+                                                  std::span<const double> added_at) {
+  const int fact = search_windows(ef, duration, from, margin, added_at).closed;
+  if (fact == kNoFact || contains(saved_start_state.F, fact) || !window_of(fact)->outlived_by_adds) return std::nullopt;
+  return fact;
+}
+
 std::optional<double> final_closing(int fact) {
   const TimedFactWindow* window = window_of(fact);
   if (!window || window->intervals.empty() || window->intervals.back().end >= kEndOfTime) return std::nullopt;

@@ -71,6 +71,11 @@ std::optional<Closing> closing_before_use(int ef, double duration, double from, 
 std::optional<int> start_fact_closed_before_use(int ef, double duration, double from, double margin,
                                                 std::span<const double> added_at);
 
+// The same for a fact that only a literal gave the plan, whose windows are all too short or too
+// early for the effect, and that a step could add instead.
+std::optional<int> literal_fact_closed_before_use(int ef, double duration, double from, double margin,
+                                                  std::span<const double> added_at);
+
 // The time of the literal that takes the fact away for good, if one does. The goal needs such a
 // fact to be added again after it.
 std::optional<double> final_closing(int fact);
