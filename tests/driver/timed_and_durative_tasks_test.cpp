@@ -337,5 +337,30 @@ INSTANTIATE_TEST_SUITE_P(
                               "at start")}),
     row_name);
 
+// Only literals give the goal, and the last of them takes it away: LAMP has to give it again after
+// that literal.
+const Task kGoalGivenOnlyByLiterals = {R"(
+  (define (domain lamp) (:requirements :strips :durative-actions :timed-initial-literals) (:predicates (lit) (read))
+   (:durative-action lamp :parameters () :duration (= ?duration 1) :condition () :effect (at end (lit)))
+   (:durative-action study :parameters () :duration (= ?duration 1) :condition (at start (lit)) :effect (at end (read)))))",
+                                       R"((define (problem lamp1) (:domain lamp)
+                                            (:init (at 3 (lit)) (at 8 (not (lit)))) (:goal (lit))))"};
+
+const Task kInstantGoalGivenOnlyByLiterals = {R"(
+  (define (domain lamp) (:requirements :strips :timed-initial-literals) (:predicates (lit))
+   (:action lamp :parameters () :precondition () :effect (lit))))",
+                                              kGoalGivenOnlyByLiterals.problem};
+
+INSTANTIATE_TEST_SUITE_P(
+    GoalTakenAwayByTheLastLiteral, SolvableTask,
+    ::testing::Values(Solvable{"OneWindow", kGoalGivenOnlyByLiterals},
+                      Solvable{"UsedInItsWindow",
+                               with_problem(kGoalGivenOnlyByLiterals, "(:goal (lit))", "(:goal (and (lit) (read)))")},
+                      Solvable{"TwoWindows", with_problem(kGoalGivenOnlyByLiterals, "(at 3 (lit))",
+                                                          "(at 3 (lit)) (at 5 (not (lit))) (at 6 (lit))")},
+                      Solvable{"Instant", kInstantGoalGivenOnlyByLiterals},
+                      Solvable{"NeverTakenAway", with_problem(kGoalGivenOnlyByLiterals, "(at 8 (not (lit)))", "")}),
+    row_name);
+
 }  // namespace
 }  // namespace korvex::testing

@@ -289,7 +289,8 @@ bool all_inside_windows(const Plan& plan) {
 
 // The goal is tested once every literal has happened. So the last step to add a goal that a
 // literal takes away for good has to add it after that literal; this gives each step's earliest start.
-// A goal that only the start gives is noted in `closed_start_facts`.
+// A goal that only the start gives is noted in `closed_start_facts`, and one that only literals
+// give in `closed_literal_facts`.
 std::vector<double> starts_after_closings(const Plan& plan, std::span<const int> goals) {
   std::vector<double> earliest(plan.size(), 0);
   for (const int goal : goals) {
@@ -304,7 +305,7 @@ std::vector<double> starts_after_closings(const Plan& plan, std::span<const int>
       earliest[i] = first_start_adding_after(*adder, goal, plan[i].duration, *closing, earliest[i]);
       break;
     }
-    if (i < 0 && contains(saved_start_state.F, goal)) closed_start_facts.push_back(goal);
+    if (i < 0) (contains(saved_start_state.F, goal) ? closed_start_facts : closed_literal_facts).push_back(goal);
   }
   return earliest;
 }
@@ -442,7 +443,7 @@ bool schedule_actions(Plan& plan, std::span<const int> goals) {
   closed_start_facts.clear();
   closed_literal_facts.clear();
   std::vector<double> earliest = starts_after_closings(plan, goals);
-  if (!closed_start_facts.empty()) return false;
+  if (!closed_start_facts.empty() || !closed_literal_facts.empty()) return false;
   if (!place_in_rounds(timetable, plan, earliest, delay_of_plan(size_of(plan)))) return false;
   std::ranges::stable_sort(plan, {}, &PlanStep::time);
   return spread_and_check(plan);

@@ -29,7 +29,8 @@ void restore_exact_durations(Plan& plan);
 std::span<const int> start_facts_closed_before_use();
 
 // The same for facts that the plan took from literals whose windows are too short or too early for
-// the steps that need them, and that a step can add: a plan needs that step in place of the literal.
+// the steps that need them, or for the goal, which a literal takes away for good: a plan needs a
+// step that adds each of them in place of the literal.
 std::span<const int> literal_facts_closed_before_use();
 
 // What `schedule_actions` gives the path to a node of a search, with the same times. The children
