@@ -323,6 +323,35 @@ const Task kTwoRoomsOfThreeLitBriefly = {R"(
                                                (at 1.5 (not (light r2))) (at 1 (light r3)) (at 9 (not (light r3))))
                                               (:goal (and (read r1) (read r2) (read r3)))))"};
 
+// DEVELOP needs the dark, which a step that puts the light out may have to give back.
+const Task kDarkBeforeTheLight = {R"(
+  (define (domain library)
+   (:requirements :strips :durative-actions :timed-initial-literals :negative-preconditions)
+   (:predicates (light) (library-open) (read) (developed))
+   (:durative-action lamp :parameters () :duration (= ?duration 1) :condition () :effect (at end (light)))
+   (:durative-action blow-out :parameters () :duration (= ?duration 0.5) :condition (at start (light))
+    :effect (at end (not (light))))
+   (:durative-action develop :parameters () :duration (= ?duration 1) :condition (over all (not (light)))
+    :effect (at end (developed)))
+   (:durative-action study :parameters () :duration (= ?duration 2)
+    :condition (and (over all (light)) (over all (library-open))) :effect (at end (read)))))",
+                                  R"((define (problem library1) (:domain library)
+                                       (:init (library-open) (at 1 (light)) (at 1.5 (not (light)))
+                                        (at 9 (not (library-open))))
+                                       (:goal (and (read) (developed)))))"};
+
+// A window too short in one room, and one that opens late in the other, for three people.
+const Task kRoomsForThreePeople = {R"(
+  (define (domain rooms) (:requirements :strips :typing :durative-actions :timed-initial-literals)
+   (:types room person) (:predicates (lit ?r - room) (in ?p - person ?r - room) (worked ?p - person))
+   (:durative-action light-up :parameters (?r - room) :duration (= ?duration 2) :condition () :effect (at end (lit ?r)))
+   (:durative-action work :parameters (?p - person ?r - room) :duration (= ?duration 3)
+    :condition (and (over all (lit ?r)) (over all (in ?p ?r))) :effect (at end (worked ?p)))))",
+                                   R"((define (problem rooms1) (:domain rooms) (:objects a b - room x y z - person)
+                                        (:init (in x a) (in y b) (in z b) (at 1 (lit a)) (at 2 (not (lit a)))
+                                         (at 10 (lit b)) (at 30 (not (lit b))))
+                                        (:goal (and (worked x) (worked y) (worked z)))))"};
+
 INSTANTIATE_TEST_SUITE_P(
     FactGivenByALiteralForTooShort, SolvableTask,
     ::testing::Values(
@@ -331,7 +360,8 @@ INSTANTIATE_TEST_SUITE_P(
                                                         "(at 1 (light)) (at 1.5 (not (light))) "
                                                         "(at 2 (light)) (at 2.5 (not (light)))")},
         Solvable{"WindowBeforeTheUse", kLightGivenBeforeItsUse},
-        Solvable{"TwoRoomsOfThree", kTwoRoomsOfThreeLitBriefly},
+        Solvable{"TwoRoomsOfThree", kTwoRoomsOfThreeLitBriefly}, Solvable{"DarkFirst", kDarkBeforeTheLight},
+        Solvable{"ThreePeopleInTwoRooms", kRoomsForThreePeople},
         Solvable{"LongEnoughForAStart",
                  light_needed(light_given_briefly(kLightSoonerByAStep, "(at 1 (light)) (at 1.5 (not (light)))"),
                               "at start")}),
