@@ -90,6 +90,43 @@ INSTANTIATE_TEST_SUITE_P(
                    surgery_plan("kim", 60, 40) + surgery_plan("lee", 60, 40) + surgery_plan("max", 60, 40)}),
     row_name);
 
+// Other stories: the start gives what another action needs only at its start, keeps it to the
+// end, or gives it inside a window that literals open.
+const Task kCrane = {R"((define (domain crane) (:requirements :strips :typing :durative-actions) (:types beam)
+  (:predicates (held ?b - beam) (bolted ?b - beam) (placed ?b - beam))
+  (:durative-action hold :parameters (?b - beam) :duration (= ?duration 10) :condition (at end (bolted ?b))
+   :effect (and (at start (held ?b)) (at end (not (held ?b))) (at end (placed ?b))))
+  (:durative-action bolt :parameters (?b - beam) :duration (= ?duration 3)
+   :condition (at start (held ?b)) :effect (at end (bolted ?b)))))",
+                     R"((define (problem crane1) (:domain crane) (:objects b1 b2 - beam) (:init)
+  (:goal (and (placed b1) (placed b2)))))"};
+
+const Task kVault = {R"((define (domain vault) (:requirements :strips :durative-actions)
+  (:predicates (unlocked) (taken) (logged))
+  (:durative-action unlock :parameters () :duration (= ?duration 5) :condition (at end (taken))
+   :effect (and (at start (unlocked)) (at end (logged))))
+  (:durative-action take :parameters () :duration (= ?duration 1) :condition (at start (unlocked))
+   :effect (at end (taken)))))",
+                     "(define (problem vault1) (:domain vault) (:init) (:goal (logged)))"};
+
+const Task kGateInAWindow = {R"((define (domain gate) (:requirements :strips :durative-actions :timed-initial-literals)
+  (:predicates (gate-open) (green) (through) (shut))
+  (:durative-action hold-gate :parameters () :duration (= ?duration 6) :condition (at end (through))
+   :effect (and (at start (gate-open)) (at end (not (gate-open))) (at end (shut))))
+  (:durative-action drive :parameters () :duration (= ?duration 2)
+   :condition (and (over all (gate-open)) (over all (green))) :effect (at end (through)))))",
+                             "(define (problem gate1) (:domain gate) (:init (at 3 (green)) (at 8 (not (green)))) "
+                             "(:goal (shut)))"};
+
+INSTANTIATE_TEST_SUITE_P(
+    OtherStories, NestedAction,
+    ::testing::Values(NestedTask{"NeededAtTheInnerStart", kCrane,
+                                 "0.000: (hold b1) [10]\n0.001: (bolt b1) [3]\n0.000: (hold b2) [10]\n"
+                                 "0.001: (bolt b2) [3]\n"},
+                      NestedTask{"KeptToTheEnd", kVault, "0.000: (unlock) [5]\n0.001: (take) [1]\n"},
+                      NestedTask{"InsideAWindow", kGateInAWindow, "1.000: (hold-gate) [6]\n3.001: (drive) [2]\n"}),
+    row_name);
+
 // Nothing gives STAFF, and the start of SEDATE gives nothing that SUTURE needs: no plan exists,
 // and grounding proves it.
 TEST(NestedAction, UnreachableGoalIsStillProven) {

@@ -249,5 +249,150 @@ INSTANTIATE_TEST_SUITE_P(
                                with_problem(kStartGoalTakenAwayWhileNeeded, "(:goal (g))", "(:goal (and (g) (h)))")}),
     row_name);
 
+// A literal gives the light only after the library closes, and LAMP gives it sooner: STUDY needs
+// both, so the plan lights the lamp, though the literal would give the light for nothing.
+const Task kLightSoonerByAStep = {R"(
+  (define (domain library) (:requirements :strips :durative-actions :timed-initial-literals)
+   (:predicates (light) (library-open) (read))
+   (:durative-action lamp :parameters () :duration (= ?duration 1) :condition () :effect (at end (light)))
+   (:durative-action study :parameters () :duration (= ?duration 2)
+    :condition (and (over all (light)) (over all (library-open))) :effect (at end (read)))))",
+                                  R"((define (problem library1) (:domain library)
+                                       (:init (library-open) (at 6 (light)) (at 4 (not (library-open))))
+                                       (:goal (read))))"};
+
+Task light_given_at(const Task& task, const std::string& time) {
+  return with_problem(task, "(at 6 (light))", "(at " + time + " (light))");
+}
+
+Task light_needed(const Task& task, const std::string& moment) {
+  return with_domain(task, "(over all (light))", "(" + moment + " (light))");
+}
+
+const Task kInstantLightSoonerByAStep = {R"(
+  (define (domain library) (:requirements :strips :timed-initial-literals) (:predicates (light) (library-open) (read))
+   (:action lamp :parameters () :precondition () :effect (light))
+   (:action study :parameters () :precondition (and (light) (library-open)) :effect (read))))",
+                                         kLightSoonerByAStep.problem};
+
+// One room is lit from the start; literals light the two others after the library closes.
+const Task kThreeRoomsLitSoonerBySteps = {R"(
+  (define (domain library) (:requirements :strips :typing :durative-actions :timed-initial-literals) (:types room)
+   (:predicates (light ?r - room) (library-open) (read ?r - room))
+   (:durative-action lamp :parameters (?r - room) :duration (= ?duration 1) :condition () :effect (at end (light ?r)))
+   (:durative-action study :parameters (?r - room) :duration (= ?duration 2)
+    :condition (and (over all (light ?r)) (over all (library-open))) :effect (at end (read ?r)))))",
+                                          R"((define (problem library3) (:domain library) (:objects r1 r2 r3 - room)
+                                               (:init (library-open) (light r1) (at 6 (light r2)) (at 6 (light r3))
+                                                (at 4 (not (library-open))))
+                                               (:goal (and (read r1) (read r2) (read r3)))))"};
+
+INSTANTIATE_TEST_SUITE_P(FactGivenSoonerByAStepThanByItsLiteral, SolvableTask,
+                         ::testing::Values(Solvable{"LiteralAfterTheDeadline", kLightSoonerByAStep},
+                                           Solvable{"LiteralJustTooLate", light_given_at(kLightSoonerByAStep, "2.5")},
+                                           Solvable{"NeededAtStart", light_needed(kLightSoonerByAStep, "at start")},
+                                           Solvable{"NeededAtEnd", light_needed(kLightSoonerByAStep, "at end")},
+                                           Solvable{"Instant", kInstantLightSoonerByAStep},
+                                           Solvable{"ThreeRooms", kThreeRoomsLitSoonerBySteps},
+                                           Solvable{"LiteralSoonEnough", light_given_at(kLightSoonerByAStep, "0.5")}),
+                         row_name);
+
+// The literals give the light for too short a time, or before STUDY is ready, so LAMP has to give
+// it again after the literal that takes it away.
+Task light_given_briefly(const Task& task, const std::string& literals) {
+  return with_problem(task, "(at 6 (light)) (at 4 (not (library-open)))", literals + " (at 9 (not (library-open)))");
+}
+
+const Task kLightGivenBeforeItsUse = {R"(
+  (define (domain library) (:requirements :strips :durative-actions :timed-initial-literals)
+   (:predicates (light) (ready) (read))
+   (:durative-action lamp :parameters () :duration (= ?duration 1) :condition () :effect (at end (light)))
+   (:durative-action prepare :parameters () :duration (= ?duration 1) :condition () :effect (at end (ready)))
+   (:durative-action study :parameters () :duration (= ?duration 2)
+    :condition (and (at start (ready)) (over all (light))) :effect (at end (read)))))",
+                                      R"((define (problem library1) (:domain library)
+                                           (:init (at 0.2 (light)) (at 0.4 (not (light)))) (:goal (read))))"};
+
+// Literals light three rooms at 1; those of two put it out again at 1.5.
+const Task kTwoRoomsOfThreeLitBriefly = {R"(
+  (define (domain library) (:requirements :strips :typing :durative-actions :timed-initial-literals) (:types room)
+   (:predicates (light ?r - room) (read ?r - room))
+   (:durative-action lamp :parameters (?r - room) :duration (= ?duration 1) :condition () :effect (at end (light ?r)))
+   (:durative-action study :parameters (?r - room) :duration (= ?duration 2)
+    :condition (over all (light ?r)) :effect (at end (read ?r)))))",
+                                         R"((define (problem library3) (:domain library) (:objects r1 r2 r3 - room)
+                                              (:init (at 1 (light r1)) (at 1.5 (not (light r1))) (at 1 (light r2))
+                                               (at 1.5 (not (light r2))) (at 1 (light r3)) (at 9 (not (light r3))))
+                                              (:goal (and (read r1) (read r2) (read r3)))))"};
+
+// DEVELOP needs the dark, which a step that puts the light out may have to give back.
+const Task kDarkBeforeTheLight = {R"(
+  (define (domain library)
+   (:requirements :strips :durative-actions :timed-initial-literals :negative-preconditions)
+   (:predicates (light) (library-open) (read) (developed))
+   (:durative-action lamp :parameters () :duration (= ?duration 1) :condition () :effect (at end (light)))
+   (:durative-action blow-out :parameters () :duration (= ?duration 0.5) :condition (at start (light))
+    :effect (at end (not (light))))
+   (:durative-action develop :parameters () :duration (= ?duration 1) :condition (over all (not (light)))
+    :effect (at end (developed)))
+   (:durative-action study :parameters () :duration (= ?duration 2)
+    :condition (and (over all (light)) (over all (library-open))) :effect (at end (read)))))",
+                                  R"((define (problem library1) (:domain library)
+                                       (:init (library-open) (at 1 (light)) (at 1.5 (not (light)))
+                                        (at 9 (not (library-open))))
+                                       (:goal (and (read) (developed)))))"};
+
+// A window too short in one room, and one that opens late in the other, for three people.
+const Task kRoomsForThreePeople = {R"(
+  (define (domain rooms) (:requirements :strips :typing :durative-actions :timed-initial-literals)
+   (:types room person) (:predicates (lit ?r - room) (in ?p - person ?r - room) (worked ?p - person))
+   (:durative-action light-up :parameters (?r - room) :duration (= ?duration 2) :condition () :effect (at end (lit ?r)))
+   (:durative-action work :parameters (?p - person ?r - room) :duration (= ?duration 3)
+    :condition (and (over all (lit ?r)) (over all (in ?p ?r))) :effect (at end (worked ?p)))))",
+                                   R"((define (problem rooms1) (:domain rooms) (:objects a b - room x y z - person)
+                                        (:init (in x a) (in y b) (in z b) (at 1 (lit a)) (at 2 (not (lit a)))
+                                         (at 10 (lit b)) (at 30 (not (lit b))))
+                                        (:goal (and (worked x) (worked y) (worked z)))))"};
+
+INSTANTIATE_TEST_SUITE_P(
+    FactGivenByALiteralForTooShort, SolvableTask,
+    ::testing::Values(
+        Solvable{"OneShortWindow", light_given_briefly(kLightSoonerByAStep, "(at 1 (light)) (at 1.5 (not (light)))")},
+        Solvable{"TwoShortWindows", light_given_briefly(kLightSoonerByAStep,
+                                                        "(at 1 (light)) (at 1.5 (not (light))) "
+                                                        "(at 2 (light)) (at 2.5 (not (light)))")},
+        Solvable{"WindowBeforeTheUse", kLightGivenBeforeItsUse},
+        Solvable{"TwoRoomsOfThree", kTwoRoomsOfThreeLitBriefly}, Solvable{"DarkFirst", kDarkBeforeTheLight},
+        Solvable{"ThreePeopleInTwoRooms", kRoomsForThreePeople},
+        Solvable{"LongEnoughForAStart",
+                 light_needed(light_given_briefly(kLightSoonerByAStep, "(at 1 (light)) (at 1.5 (not (light)))"),
+                              "at start")}),
+    row_name);
+
+// Only literals give the goal, and the last of them takes it away: LAMP has to give it again after
+// that literal.
+const Task kGoalGivenOnlyByLiterals = {R"(
+  (define (domain lamp) (:requirements :strips :durative-actions :timed-initial-literals) (:predicates (lit) (read))
+   (:durative-action lamp :parameters () :duration (= ?duration 1) :condition () :effect (at end (lit)))
+   (:durative-action study :parameters () :duration (= ?duration 1) :condition (at start (lit)) :effect (at end (read)))))",
+                                       R"((define (problem lamp1) (:domain lamp)
+                                            (:init (at 3 (lit)) (at 8 (not (lit)))) (:goal (lit))))"};
+
+const Task kInstantGoalGivenOnlyByLiterals = {R"(
+  (define (domain lamp) (:requirements :strips :timed-initial-literals) (:predicates (lit))
+   (:action lamp :parameters () :precondition () :effect (lit))))",
+                                              kGoalGivenOnlyByLiterals.problem};
+
+INSTANTIATE_TEST_SUITE_P(
+    GoalTakenAwayByTheLastLiteral, SolvableTask,
+    ::testing::Values(Solvable{"OneWindow", kGoalGivenOnlyByLiterals},
+                      Solvable{"UsedInItsWindow",
+                               with_problem(kGoalGivenOnlyByLiterals, "(:goal (lit))", "(:goal (and (lit) (read)))")},
+                      Solvable{"TwoWindows", with_problem(kGoalGivenOnlyByLiterals, "(at 3 (lit))",
+                                                          "(at 3 (lit)) (at 5 (not (lit))) (at 6 (lit))")},
+                      Solvable{"Instant", kInstantGoalGivenOnlyByLiterals},
+                      Solvable{"NeverTakenAway", with_problem(kGoalGivenOnlyByLiterals, "(at 8 (not (lit)))", "")}),
+    row_name);
+
 }  // namespace
 }  // namespace korvex::testing

@@ -62,7 +62,10 @@ void RelaxedTimes::start(std::span<const int> facts) {
   if (!scheduled) return;
 
   for (const PlanStep& step : path_) {
-    const auto end = static_cast<float>(step.end());
+    // A literal's step takes no place in the schedule, but what it gives comes at the literal's time.
+    const bool is_literal = dis_gop_conn[step.op].is_timed_literal();
+    const double arrives = is_literal ? window_of_effect(dis_gop_conn[step.op].E.front()).start : 0;
+    const auto end = static_cast<float>(std::max(step.end(), arrives));
     path_end_ = std::max(path_end_, end);
     // A fact that has been deleted since stays at `kNever`.
     for (const int fact : leading_effect(step.op).A) fact_times_[fact] = std::max(fact_times_[fact], end);

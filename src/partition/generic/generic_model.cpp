@@ -213,16 +213,45 @@ bool is_fit_to_write() {
   return !has_preferences_or_constraints() || keeps_hard_constraints();
 }
 
+// The literals that give the facts, which the search may take while they are barred.
+struct BarredLiterals {
+  std::vector<int> effects;
+
+  bool bar_givers_of(std::span<const int> facts) {
+    const std::size_t before = effects.size();
+    for (const int fact : facts) {
+      for (const int ef : dis_gft_conn[fact].A) {
+        if (gop_conn[dis_gef_conn[ef].op].is_timed_literal()) push_unique(effects, ef);
+      }
+    }
+    return effects.size() > before;
+  }
+
+  // The windows keep the literals' times for the schedulers either way.
+  void set_barred(bool barred) const {
+    for (const int ef : effects) dis_gef_conn[ef].illegal = barred;
+    dis_records_changed();
+  }
+};
+
 // The search does not see when the literals take away what the start gives. Where the schedule
 // finds that a step or the goal needs such a fact after its literal, the search starts again
-// without it and plans a step that adds it, which the scheduler then puts after the literal. Each
-// round takes more facts out of the start, so the rounds come to an end.
+// without it and plans a step that adds it, which the scheduler then puts after the literal. A fact
+// that a literal gives for too short a time, or a goal that a literal gives until another takes it
+// away, is found the same way, and the search then plans without that literal. Each round takes more facts out of the
+// start or bars more literals, so the rounds come to an end.
 bool find_plan_past_closed_start_facts(dis_State start) {
+  BarredLiterals barred;
   for (;;) {
     const std::span<const int> closed = start_facts_closed_before_use();
     const std::size_t before = start.F.size();
     std::erase_if(start.F, [&](int fact) { return contains(closed, fact); });
-    if (start.F.size() == before || !find_verified_plan(start)) return false;
+    const bool bars_more = barred.bar_givers_of(literal_facts_closed_before_use());
+    if (start.F.size() == before && !bars_more) return false;
+    barred.set_barred(true);
+    const bool found = find_verified_plan(start);
+    barred.set_barred(false);
+    if (!found) return false;
     if (is_fit_to_write()) return true;
   }
 }

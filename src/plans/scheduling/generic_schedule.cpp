@@ -41,10 +41,13 @@ struct Miss {
   std::optional<int> adder = std::nullopt;
   Closing closing = {};
   std::optional<int> start_fact = std::nullopt;
+  std::optional<int> literal_fact = std::nullopt;
 };
 
 // What the last schedule found the plan to take from the start after a literal took it away.
 std::vector<int> closed_start_facts;
+// And what it took from literals whose windows no step could use, though a step could add it.
+std::vector<int> closed_literal_facts;
 
 // What a step does with the facts that literals govern, which are the only ones whose supply the
 // windows read. A step's needs and adds are those of the effect which no step escapes.
@@ -216,7 +219,9 @@ class Timetable {
     const int ef = least_conditional(gop_conn[step.op].E);
     const auto closing = closing_before_use(ef, step.duration, step.time, delay, supplies_.added_at());
     if (!closing) {
-      return {.start_fact = start_fact_closed_before_use(ef, step.duration, step.time, delay, supplies_.added_at())};
+      const std::span<const double> added_at = supplies_.added_at();
+      return {.start_fact = start_fact_closed_before_use(ef, step.duration, step.time, delay, added_at),
+              .literal_fact = literal_fact_closed_before_use(ef, step.duration, step.time, delay, added_at)};
     }
     return {supplies_.adder(closing->fact), *closing};
   }
@@ -284,7 +289,8 @@ bool all_inside_windows(const Plan& plan) {
 
 // The goal is tested once every literal has happened. So the last step to add a goal that a
 // literal takes away for good has to add it after that literal; this gives each step's earliest start.
-// A goal that only the start gives is noted in `closed_start_facts`.
+// A goal that only the start gives is noted in `closed_start_facts`, and one that only literals
+// give in `closed_literal_facts`.
 std::vector<double> starts_after_closings(const Plan& plan, std::span<const int> goals) {
   std::vector<double> earliest(plan.size(), 0);
   for (const int goal : goals) {
@@ -299,7 +305,7 @@ std::vector<double> starts_after_closings(const Plan& plan, std::span<const int>
       earliest[i] = first_start_adding_after(*adder, goal, plan[i].duration, *closing, earliest[i]);
       break;
     }
-    if (i < 0 && contains(saved_start_state.F, goal)) closed_start_facts.push_back(goal);
+    if (i < 0) (contains(saved_start_state.F, goal) ? closed_start_facts : closed_literal_facts).push_back(goal);
   }
   return earliest;
 }
@@ -358,6 +364,7 @@ std::optional<Miss> place_steps(Timetable& timetable, Plan& plan, std::span<cons
 bool place_in_rounds(Timetable& timetable, Plan& plan, std::vector<double>& earliest, double delay) {
   while (const std::optional<Miss> miss = place_steps(timetable, plan, earliest, delay)) {
     if (miss->start_fact) closed_start_facts.push_back(*miss->start_fact);
+    if (miss->literal_fact) closed_literal_facts.push_back(*miss->literal_fact);
     if (!miss->adder) return false;
     const int adder = *miss->adder;
     const std::vector<int>& effects = gop_conn[plan[adder].op].E;
@@ -434,8 +441,9 @@ class PathScheduler {
 bool schedule_actions(Plan& plan, std::span<const int> goals) {
   static Timetable timetable;
   closed_start_facts.clear();
+  closed_literal_facts.clear();
   std::vector<double> earliest = starts_after_closings(plan, goals);
-  if (!closed_start_facts.empty()) return false;
+  if (!closed_start_facts.empty() || !closed_literal_facts.empty()) return false;
   if (!place_in_rounds(timetable, plan, earliest, delay_of_plan(size_of(plan)))) return false;
   std::ranges::stable_sort(plan, {}, &PlanStep::time);
   return spread_and_check(plan);
@@ -447,5 +455,7 @@ bool schedule_path(Plan& path) {
 }
 
 std::span<const int> start_facts_closed_before_use() { return closed_start_facts; }
+
+std::span<const int> literal_facts_closed_before_use() { return closed_literal_facts; }
 
 }  // namespace korvex

@@ -28,6 +28,11 @@ void restore_exact_durations(Plan& plan);
 // that adds each of them again.
 std::span<const int> start_facts_closed_before_use();
 
+// The same for facts that the plan took from literals whose windows are too short or too early for
+// the steps that need them, or for the goal, which a literal takes away for good: a plan needs a
+// step that adds each of them in place of the literal.
+std::span<const int> literal_facts_closed_before_use();
+
 // What `schedule_actions` gives the path to a node of a search, with the same times. The children
 // of a node share its path, so after the first of them each costs little more than its own step.
 bool schedule_path(Plan& path);

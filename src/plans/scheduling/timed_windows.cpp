@@ -87,7 +87,7 @@ struct WindowSearch {
   int closed = kNoFact;  // the fact that no step adds, whose windows are all closed by then
 };
 
-// The windows of the literals come first; a step's add counts only where none of them fits.
+// The earliest start at which each fact holds, in a window of its literals or after a step added it.
 WindowSearch search_windows(int ef, double duration, double from, double margin, std::span<const double> added_at) {
   // Waiting for one fact's window may carry the start past that of another.
   for (bool moved = true; moved;) {
@@ -96,12 +96,14 @@ WindowSearch search_windows(int ef, double duration, double from, double margin,
       const TimedFactWindow* window = window_of(fact);
       if (!window) continue;
       const Moments needed = moments_of(ef, Use::Needs, fact);
-      std::optional<double> start = first_start_within(window->intervals, needed, duration, from, margin);
       const bool added = fact < size_of(added_at) && added_at[fact] != kNotAdded;
-      if (!start && added) {
+      std::optional<double> start = first_start_within(window->intervals, needed, duration, from, margin);
+      if (added) {
+        // A step's add may give the fact before a literal opens it, and so allow an earlier start.
         const Interval held = held_after_adding(*window, added_at[fact]);
-        start = first_start_within({&held, 1}, needed, duration, from, margin);
-        if (!start) return {.start = std::nullopt, .blocked = fact, .blocked_from = from};
+        const std::optional<double> by_add = first_start_within({&held, 1}, needed, duration, from, margin);
+        if (!start && !by_add) return {.start = std::nullopt, .blocked = fact, .blocked_from = from};
+        if (!start || (by_add && *by_add < *start)) start = by_add;
       }
       if (!start) return {.closed = fact};
       moved = moved || *start > from;
@@ -220,6 +222,15 @@ bool init_timed_wrapper() {
 
 Interval dis_find_ef_tif(int ef) {
   const dis_EfConn& effect = dis_gef_conn[ef];
+  // A literal happens at its own time, whenever the search takes it. The windows say that for the
+  // facts that only literals give; for one that a step also adds, the step may be the earlier way.
+  if (gop_conn[effect.op].is_timed_literal()) {
+    const bool steps_add_one = std::ranges::any_of(effect.A, [](int fact) {
+      const TimedFactWindow* window = window_of(fact);
+      return window && window->outlived_by_adds;
+    });
+    return steps_add_one ? Interval{.start = literal_time(effect.op)} : Interval{};
+  }
   Interval starts;
   for (const int fact : effect.PC) {
     const TimedFactWindow* window = window_of(fact);
@@ -252,6 +263,13 @@ std::optional<int> start_fact_closed_before_use(int ef, double duration, double 
                                                 std::span<const double> added_at) {
   const int fact = search_windows(ef, duration, from, margin, added_at).closed;
   if (fact == kNoFact || !contains(saved_start_state.F, fact)) return std::nullopt;
+  return fact;
+}
+
+std::optional<int> literal_fact_closed_before_use(int ef, double duration, double from, double margin,
+                                                  std::span<const double> added_at) {
+  const int fact = search_windows(ef, duration, from, margin, added_at).closed;
+  if (fact == kNoFact || contains(saved_start_state.F, fact) || !window_of(fact)->outlived_by_adds) return std::nullopt;
   return fact;
 }
 

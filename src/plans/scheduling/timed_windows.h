@@ -43,6 +43,7 @@ void init_timed_initial();
 
 // The first and the last time at which an effect of the numeric side can start, as far as the
 // facts that no step adds say: a step may add any other fact after the literals that take it away.
+// A literal's own effect starts at its time where a step could also give what it gives.
 Interval dis_find_ef_tif(int ef);
 
 // When a step of the plan last added each fact, by fact; `kNotAdded` for one that no step adds.
@@ -69,6 +70,11 @@ std::optional<Closing> closing_before_use(int ef, double duration, double from, 
 // no step in `added_at` adds, is taken away by a literal before the effect could use it: that fact.
 std::optional<int> start_fact_closed_before_use(int ef, double duration, double from, double margin,
                                                 std::span<const double> added_at);
+
+// The same for a fact that only a literal gave the plan, whose windows are all too short or too
+// early for the effect, and that a step could add instead.
+std::optional<int> literal_fact_closed_before_use(int ef, double duration, double from, double margin,
+                                                  std::span<const double> added_at);
 
 // The time of the literal that takes the fact away for good, if one does. The goal needs such a
 // fact to be added again after it.
