@@ -147,6 +147,54 @@ INSTANTIATE_TEST_SUITE_P(
         Constrained{"WithPartnerFact", kDoorWithPartner}),
     row_name);
 
+// Each dish is cooked in the one pan, which the cooking dirties. The guessed groups put the cooked
+// dishes and the clean pan together, as if at most one of them could hold, so the goals' targets
+// rule out the clean pan at the end: it has to be planned for all the same.
+const Task kKitchen = {R"(
+  (define (domain kitchen) (:requirements :strips :typing :negative-preconditions :constraints) (:types dish)
+   (:predicates (stove-on) (pan-clean) (raw ?d - dish) (cooked ?d - dish))
+   (:action light :parameters () :precondition (not (stove-on)) :effect (stove-on))
+   (:action switch-off :parameters () :precondition (stove-on) :effect (not (stove-on)))
+   (:action cook :parameters (?d - dish) :precondition (and (stove-on) (pan-clean) (raw ?d))
+    :effect (and (cooked ?d) (not (raw ?d)) (not (pan-clean))))
+   (:action wash :parameters () :precondition (not (pan-clean)) :effect (pan-clean))))",
+                       R"(
+  (define (problem kitchen-1) (:domain kitchen) (:objects eggs rice - dish) (:init (pan-clean) (raw eggs) (raw rice))
+   (:goal (and (cooked eggs) (cooked rice))) (:constraints (and (at end (pan-clean)) (at end (not (stove-on)))))))"};
+
+const Task kDurativeKitchen = {R"(
+  (define (domain kitchen) (:requirements :strips :typing :durative-actions :negative-preconditions :constraints)
+   (:types dish) (:predicates (stove-on) (pan-clean) (raw ?d - dish) (cooked ?d - dish))
+   (:durative-action light :parameters () :duration (= ?duration 1)
+    :condition (at start (not (stove-on))) :effect (at end (stove-on)))
+   (:durative-action switch-off :parameters () :duration (= ?duration 1)
+    :condition (at start (stove-on)) :effect (at end (not (stove-on))))
+   (:durative-action cook :parameters (?d - dish) :duration (= ?duration 5)
+    :condition (and (over all (stove-on)) (at start (pan-clean)) (at start (raw ?d)))
+    :effect (and (at end (cooked ?d)) (at start (not (raw ?d))) (at start (not (pan-clean)))))
+   (:durative-action wash :parameters () :duration (= ?duration 2)
+    :condition (at start (not (pan-clean))) :effect (at end (pan-clean)))))",
+                               kKitchen.problem};
+
+INSTANTIATE_TEST_SUITE_P(
+    EndStateThatTheGoalsRuleOut, HardConstraint,
+    ::testing::Values(
+        Constrained{"CleanPanAndStoveOff", kKitchen},
+        Constrained{"CleanPanAlone", with_problem(kKitchen, "(and (at end (pan-clean)) (at end (not (stove-on))))",
+                                                  "(at end (pan-clean))")},
+        Constrained{"CleanPanThreeDishes",
+                    with_problem(with_problem(with_problem(kKitchen, "eggs rice - dish", "eggs rice beans - dish"),
+                                              "(raw rice))", "(raw rice) (raw beans))"),
+                                 "(cooked rice))", "(cooked rice) (cooked beans))")},
+        Constrained{"CleanPanUntyped",
+                    with_problem(with_domain(with_domain(with_domain(kKitchen, " - dish", ""), ":typing ", ""),
+                                             "(:types dish)", ""),
+                                 " - dish", "")},
+        Constrained{"CleanPanDurative", kDurativeKitchen},
+        Constrained{"StoveOffAlone", with_problem(kKitchen, "(and (at end (pan-clean)) (at end (not (stove-on))))",
+                                                  "(at end (not (stove-on)))")}),
+    row_name);
+
 // Drying takes the mopping away, and the goal wants the floor dry: the mopping has to come after
 // the last spill, and the goals after it.
 const Task kSpillsDried = {R"(
@@ -193,6 +241,71 @@ INSTANTIATE_TEST_SUITE_P(
                                  "(sometime-after (spill) (mopped))",
                                  "(and (sometime-after (spill) (mopped)) (sometime-after (mopped) (inspected)))")},
         Constrained{"GoalNeedsTheSecond", with_problem(kSpillsDried, "(not (mopped))", "(mopped)")}),
+    row_name);
+
+// Every pick rings the alarm, which has to be silenced after the last one. The guessed groups hold
+// the alarm with the reset and a crate in the hand with the reset, so some targets that keep the
+// constraint clash with the goals (a crate held and packed) or with each other.
+const Task kFragile = {R"(
+  (define (domain fragile) (:requirements :strips :typing :negative-preconditions :constraints) (:types crate)
+   (:predicates (on-shelf ?c - crate) (packed ?c - crate) (alarm) (reset) (holding ?c - crate) (free))
+   (:action pick :parameters (?c - crate) :precondition (and (on-shelf ?c) (free))
+    :effect (and (holding ?c) (not (on-shelf ?c)) (not (free)) (alarm) (not (reset))))
+   (:action pack :parameters (?c - crate) :precondition (and (holding ?c) (reset))
+    :effect (and (packed ?c) (not (holding ?c)) (free)))
+   (:action silence :parameters () :precondition (alarm) :effect (and (not (alarm)) (reset)))))",
+                       R"(
+  (define (problem fragile-1) (:domain fragile) (:objects vase lamp bowl - crate)
+   (:init (on-shelf vase) (on-shelf lamp) (on-shelf bowl) (free) (reset))
+   (:goal (and (packed vase) (packed lamp) (packed bowl))) (:constraints (sometime-after (alarm) (reset)))))"};
+
+const Task kDurativeFragile = {R"(
+  (define (domain fragile) (:requirements :strips :typing :durative-actions :negative-preconditions :constraints)
+   (:types crate) (:predicates (on-shelf ?c - crate) (packed ?c - crate) (alarm) (reset) (holding ?c - crate) (free))
+   (:durative-action pick :parameters (?c - crate) :duration (= ?duration 2)
+    :condition (and (at start (on-shelf ?c)) (at start (free)))
+    :effect (and (at end (holding ?c)) (at start (not (on-shelf ?c))) (at start (not (free))) (at end (alarm))
+                 (at end (not (reset)))))
+   (:durative-action pack :parameters (?c - crate) :duration (= ?duration 3)
+    :condition (and (at start (holding ?c)) (over all (reset)))
+    :effect (and (at end (packed ?c)) (at start (not (holding ?c))) (at end (free))))
+   (:durative-action silence :parameters () :duration (= ?duration 1)
+    :condition (at start (alarm)) :effect (and (at end (not (alarm))) (at end (reset))))))",
+                               kFragile.problem};
+
+// Each crate has a flag of its own, which no other group shares.
+const Task kFlaggedCrates = {R"(
+  (define (domain tagged) (:requirements :strips :typing :negative-preconditions :constraints) (:types crate)
+   (:predicates (on-shelf ?c - crate) (packed ?c - crate) (flagged ?c - crate) (cleared ?c - crate)
+    (holding ?c - crate) (free))
+   (:action pick :parameters (?c - crate) :precondition (and (on-shelf ?c) (free))
+    :effect (and (holding ?c) (not (on-shelf ?c)) (not (free)) (flagged ?c) (not (cleared ?c))))
+   (:action pack :parameters (?c - crate) :precondition (and (holding ?c) (cleared ?c))
+    :effect (and (packed ?c) (not (holding ?c)) (free)))
+   (:action clear :parameters (?c - crate) :precondition (flagged ?c) :effect (and (not (flagged ?c)) (cleared ?c)))))",
+                             R"(
+  (define (problem tagged-1) (:domain tagged) (:objects vase lamp bowl - crate)
+   (:init (on-shelf vase) (on-shelf lamp) (on-shelf bowl) (free))
+   (:goal (and (packed vase) (packed lamp) (packed bowl)))
+   (:constraints (forall (?c - crate) (sometime-after (flagged ?c) (cleared ?c))))))"};
+
+INSTANTIATE_TEST_SUITE_P(
+    TargetsApartFromTheGoals, HardConstraint,
+    ::testing::Values(
+        Constrained{"AfterEachOfThreeAlarms", kFragile},
+        Constrained{"AfterOneAlarm",
+                    with_problem(with_problem(with_problem(kFragile, "vase lamp bowl - crate", "vase - crate"),
+                                              "(on-shelf vase) (on-shelf lamp) (on-shelf bowl)", "(on-shelf vase)"),
+                                 "(and (packed vase) (packed lamp) (packed bowl))", "(packed vase)")},
+        Constrained{"AfterEachAlarmUntyped",
+                    with_problem(with_domain(with_domain(with_domain(kFragile, " - crate", ""), ":typing ", ""),
+                                             "(:types crate)", ""),
+                                 " - crate", "")},
+        Constrained{"AfterEachAlarmDurative", kDurativeFragile},
+        Constrained{"AfterEachAlarmAndAnEndState",
+                    with_problem(kFragile, "(sometime-after (alarm) (reset))",
+                                 "(and (sometime-after (alarm) (reset)) (at end (free)))")},
+        Constrained{"AfterEachCratesOwnFlag", kFlaggedCrates}),
     row_name);
 
 // Every way leads through `a`, so a stage planned for one constraint alone passes the places of
