@@ -308,6 +308,80 @@ INSTANTIATE_TEST_SUITE_P(
         Constrained{"AfterEachCratesOwnFlag", kFlaggedCrates}),
     row_name);
 
+// The cart is emptied only after the last bed is stripped, and the report filed after that. Keeping the
+// cart full out of the targets would keep the beds dirty, so the targets are given up, and the
+// goals are planned for with the constraints' markers alone.
+const Task kLinen = {R"(
+  (define (domain linen) (:requirements :strips :typing :negative-preconditions :constraints) (:types bed)
+   (:predicates (dirty ?b - bed) (made ?b - bed) (cart-full) (cart-emptied))
+   (:action strip :parameters (?b - bed) :precondition (dirty ?b)
+    :effect (and (not (dirty ?b)) (cart-full) (not (cart-emptied))))
+   (:action make-bed :parameters (?b - bed) :precondition (not (dirty ?b)) :effect (made ?b))
+   (:action empty-cart :parameters () :precondition (cart-full) :effect (and (not (cart-full)) (cart-emptied)))
+   (:action file-report :parameters () :precondition (cart-emptied) :effect (not (cart-emptied)))))",
+                     R"(
+  (define (problem linen-1) (:domain linen) (:objects b1 b2 b3 - bed) (:init (dirty b1) (dirty b2) (dirty b3))
+   (:goal (and (made b1) (made b2) (made b3)))
+   (:constraints (and (sometime-after (cart-full) (cart-emptied)) (at end (not (cart-emptied)))))))"};
+
+const Task kDurativeLinen = {R"(
+  (define (domain linen) (:requirements :strips :typing :durative-actions :negative-preconditions :constraints)
+   (:types bed) (:predicates (dirty ?b - bed) (made ?b - bed) (cart-full) (cart-emptied))
+   (:durative-action strip :parameters (?b - bed) :duration (= ?duration 2) :condition (at start (dirty ?b))
+    :effect (and (at end (not (dirty ?b))) (at end (cart-full)) (at end (not (cart-emptied)))))
+   (:durative-action make-bed :parameters (?b - bed) :duration (= ?duration 3)
+    :condition (at start (not (dirty ?b))) :effect (at end (made ?b)))
+   (:durative-action empty-cart :parameters () :duration (= ?duration 1) :condition (at start (cart-full))
+    :effect (and (at end (not (cart-full))) (at end (cart-emptied))))
+   (:durative-action file-report :parameters () :duration (= ?duration 1)
+    :condition (at start (cart-emptied)) :effect (at end (not (cart-emptied))))))",
+                             kLinen.problem};
+
+const Task kSpillsDriedAtEnd =
+    with_problem(with_problem(kSpillsDried, " (not (mopped))))", "))"), "(sometime-after (spill) (mopped))",
+                 "(and (sometime-after (spill) (mopped)) (at end (not (mopped))))");
+
+INSTANTIATE_TEST_SUITE_P(
+    GivingUpTargets, HardConstraint,
+    ::testing::Values(
+        Constrained{"SometimeAfterAndAnEndState", kLinen},
+        Constrained{"SometimeAfterAlone", with_problem(kLinen,
+                                                       "(and (sometime-after (cart-full) (cart-emptied)) "
+                                                       "(at end (not (cart-emptied))))",
+                                                       "(sometime-after (cart-full) (cart-emptied))")},
+        Constrained{"SometimeAfterOneBed", with_problem(with_problem(with_problem(kLinen, "b1 b2 b3 - bed", "b1 - bed"),
+                                                                     "(dirty b1) (dirty b2) (dirty b3)", "(dirty b1)"),
+                                                        "(and (made b1) (made b2) (made b3))", "(made b1)")},
+        Constrained{"SometimeAfterUntyped",
+                    with_problem(with_domain(with_domain(with_domain(kLinen, " - bed", ""), ":typing ", ""),
+                                             "(:types bed)", ""),
+                                 " - bed", "")},
+        Constrained{"SometimeAfterDurative", kDurativeLinen}),
+    row_name);
+
+// The end state, not the goal, denies the second condition, and a target of the goals kept it in the
+// first plan: the stages after the goals have to keep it anew.
+INSTANTIATE_TEST_SUITE_P(
+    EndStateAfterTheGoals, HardConstraint,
+    ::testing::Values(
+        Constrained{"DeniesTheSecond", kSpillsDriedAtEnd},
+        Constrained{"DeniesTheSecondThreeCans",
+                    with_problem(with_problem(kSpillsDriedAtEnd, "red blue - can", "red blue green - can"),
+                                 "(full blue)", "(full blue) (full green)")},
+        Constrained{"DeniesTheSecondUntypedOneCan",
+                    with_problem(
+                        with_problem(with_problem(with_problem(with_domain(with_domain(kSpillsDriedAtEnd, " - can", ""),
+                                                                           ":typing ", ""),
+                                                               " - can", ""),
+                                                  "(full red) (full blue)", "(full red)"),
+                                     "(painted red) (painted blue)", "(painted red)"),
+                        "red blue", "red")},
+        Constrained{"DeniesTheSecondDurative",
+                    with_problem(with_problem(kDurativeSpillsDried, " (not (mopped))))", "))"),
+                                 "(sometime-after (spill) (mopped))",
+                                 "(and (sometime-after (spill) (mopped)) (at end (not (mopped))))")}),
+    row_name);
+
 // Every way leads through `a`, so a stage planned for one constraint alone passes the places of
 // the others in the wrong order.
 const Task kRoads = {kDetour.domain, R"(
