@@ -447,6 +447,42 @@ INSTANTIATE_TEST_SUITE_P(
         Constrained{"TwoSometimes", with_problem(kRoadsBack, "(sometime-before (at b) (at e))", "(sometime (at e))")}),
     row_name);
 
+// Signing and discharging need only the dose, so the scheduler could run them side by side, and the
+// shorter discharge would end before the signature.
+const Task kClinic = {R"(
+  (define (domain clinic) (:requirements :strips :typing :durative-actions :constraints) (:types patient)
+   (:predicates (dosed ?p - patient) (signed ?p - patient) (discharged ?p - patient) (filed ?p - patient))
+   (:durative-action dose :parameters (?p - patient) :duration (= ?duration 2) :condition (and)
+    :effect (at end (dosed ?p)))
+   (:durative-action sign :parameters (?p - patient) :duration (= ?duration 4) :condition (at start (dosed ?p))
+    :effect (at end (signed ?p)))
+   (:durative-action file :parameters (?p - patient) :duration (= ?duration 1) :condition (at start (dosed ?p))
+    :effect (at end (filed ?p)))
+   (:durative-action discharge :parameters (?p - patient) :duration (= ?duration 2) :condition (at start (dosed ?p))
+    :effect (at end (discharged ?p)))))",
+                      R"(
+  (define (problem clinic-1) (:domain clinic) (:objects kim - patient) (:goal (discharged kim))
+   (:constraints (sometime-before (discharged kim) (signed kim)))))"};
+
+INSTANTIATE_TEST_SUITE_P(
+    InTurnWhenScheduled, HardConstraint,
+    ::testing::Values(
+        Constrained{"SometimeBefore", kClinic},
+        Constrained{"SometimeBeforeForEachOfThree",
+                    with_problem(with_problem(with_problem(kClinic, "kim - patient", "kim lee max - patient"),
+                                              "(:goal (discharged kim))",
+                                              "(:goal (and (discharged kim) (discharged lee) (discharged max)))"),
+                                 "(sometime-before (discharged kim) (signed kim))",
+                                 "(forall (?p - patient) (sometime-before (discharged ?p) (signed ?p)))")},
+        Constrained{"TwoSometimeBefores", with_problem(kClinic, "(sometime-before (discharged kim) (signed kim))",
+                                                       "(and (sometime-before (discharged kim) (signed kim)) "
+                                                       "(sometime-before (discharged kim) (filed kim)))")},
+        Constrained{"SometimeAfter", with_problem(with_problem(kClinic, "(:goal (discharged kim))",
+                                                               "(:goal (and (filed kim) (signed kim)))"),
+                                                  "(sometime-before (discharged kim) (signed kim))",
+                                                  "(sometime-after (signed kim) (filed kim))")}),
+    row_name);
+
 // Each generation heats the reactor by 60, so it has to cool four times in between, and every
 // cooled state looks no better to the preconditions than the hot one.
 const Task kReactor = {R"(
