@@ -34,6 +34,8 @@ struct Invariants {
   std::vector<int> changed_by_any_step;          // of those, the ones whose achievers read derived facts
   std::vector<int> due;                          // the records to judge after one step
   std::vector<std::span<const int>> barred;      // the achievers of conditions that no state may meet
+  int ordered = 0;                               // hard sometime-befores and -afters, numbered after `records`
+  std::vector<std::vector<int>> order_watchers;  // by fact: those with an achiever that needs it
   BitRow facts;                                  // clear between calls
   BitRow source_facts;                           // clear between calls
 };
@@ -157,6 +159,21 @@ std::vector<int> fluents_kept_high() {
   return fluents;
 }
 
+// Whether a hard sometime-before or sometime-after holds depends on the order in which its
+// conditions come to hold, which the search sets. The schedulers keep it for the steps that change a
+// condition of facts.
+void order_conditions_in_turn() {
+  invariants.order_watchers.resize(dis_gft_conn.size());
+  for (const dis_ConConn& record : dis_gcon_conn) {
+    const bool in_turn = record.connective == ConKind::SometimeBefore || record.connective == ConKind::SometimeAfter;
+    if (!record.hard || !in_turn || reads_fluents(record) || reads_derived_facts(record)) continue;
+    const int number = size_of(invariants.records) + invariants.ordered++;
+    for (const int effect : record.achievers) {
+      for (const int fact : dis_gef_conn[effect].PC) push_unique(invariants.order_watchers[fact], number);
+    }
+  }
+}
+
 void install_hook() {
   const bool idle = invariants.records.empty() && invariants.barred.empty();
   invariant_hooks.breaks_invariant = idle ? nullptr : breaks_invariant;
@@ -184,6 +201,7 @@ void install_state_invariants() {
     }
   }
   count_fluents_in_full(fluents_kept_high());
+  order_conditions_in_turn();
   install_hook();
 }
 
@@ -191,16 +209,18 @@ bool is_kept_by_search(const dis_ConConn& record) {
   return !invariants.kept.empty() && invariants.kept[&record - dis_gcon_conn.data()];
 }
 
-int count_kept_invariants() { return size_of(invariants.records); }
+int count_kept_invariants() { return size_of(invariants.records) + invariants.ordered; }
 
 void append_invariants_changed_by(int op, std::vector<int>& records) {
-  if (invariants.records.empty()) return;
+  if (count_kept_invariants() == 0) return;
   const size_t first = records.size();
   append(records, invariants.changed_by_any_step);
   for (const int effect : dis_gop_conn[op].E) {
     const dis_EfConn& changes = dis_gef_conn[effect];
     for (const int fact : changes.A) append(records, invariants.watchers[fact]);
     for (const int fact : changes.D) append(records, invariants.watchers[fact]);
+    for (const int fact : changes.A) append(records, invariants.order_watchers[fact]);
+    for (const int fact : changes.D) append(records, invariants.order_watchers[fact]);
     for (const NumericUpdate& update : changes.IN) append(records, invariants.fluent_readers[update.fl]);
     for (const NumericUpdate& update : changes.AS) append(records, invariants.fluent_readers[update.fl]);
   }

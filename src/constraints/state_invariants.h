@@ -22,10 +22,11 @@ void install_state_invariants();
 // keeps it.
 bool is_kept_by_search(const dis_ConConn& record);
 
-// How many records the installed check keeps, and appends to `records` the numbers (below that
-// count) of those whose condition a step of `op` may change. Steps that change the same record keep
-// the search's order and do not overlap, so the states between them are those that the search
-// judged; the schedulers ask this.
+// How many records the installed check keeps, with the hard sometime-befores and sometime-afters
+// on facts, whose verdict depends on the order of their conditions, and appends to `records` the
+// numbers (below that count) of those whose condition a step of `op` may change. Steps that change
+// the same record keep the search's order and do not overlap, so the states between them are those
+// that the search judged; the schedulers ask this.
 int count_kept_invariants();
 void append_invariants_changed_by(int op, std::vector<int>& records);
 

@@ -147,6 +147,54 @@ INSTANTIATE_TEST_SUITE_P(
         Constrained{"WithPartnerFact", kDoorWithPartner}),
     row_name);
 
+// Each dish is cooked in the one pan, which the cooking dirties. The guessed groups put the cooked
+// dishes and the clean pan together, as if at most one of them could hold, so the goals' targets
+// rule out the clean pan at the end: it has to be planned for all the same.
+const Task kKitchen = {R"(
+  (define (domain kitchen) (:requirements :strips :typing :negative-preconditions :constraints) (:types dish)
+   (:predicates (stove-on) (pan-clean) (raw ?d - dish) (cooked ?d - dish))
+   (:action light :parameters () :precondition (not (stove-on)) :effect (stove-on))
+   (:action switch-off :parameters () :precondition (stove-on) :effect (not (stove-on)))
+   (:action cook :parameters (?d - dish) :precondition (and (stove-on) (pan-clean) (raw ?d))
+    :effect (and (cooked ?d) (not (raw ?d)) (not (pan-clean))))
+   (:action wash :parameters () :precondition (not (pan-clean)) :effect (pan-clean))))",
+                       R"(
+  (define (problem kitchen-1) (:domain kitchen) (:objects eggs rice - dish) (:init (pan-clean) (raw eggs) (raw rice))
+   (:goal (and (cooked eggs) (cooked rice))) (:constraints (and (at end (pan-clean)) (at end (not (stove-on)))))))"};
+
+const Task kDurativeKitchen = {R"(
+  (define (domain kitchen) (:requirements :strips :typing :durative-actions :negative-preconditions :constraints)
+   (:types dish) (:predicates (stove-on) (pan-clean) (raw ?d - dish) (cooked ?d - dish))
+   (:durative-action light :parameters () :duration (= ?duration 1)
+    :condition (at start (not (stove-on))) :effect (at end (stove-on)))
+   (:durative-action switch-off :parameters () :duration (= ?duration 1)
+    :condition (at start (stove-on)) :effect (at end (not (stove-on))))
+   (:durative-action cook :parameters (?d - dish) :duration (= ?duration 5)
+    :condition (and (over all (stove-on)) (at start (pan-clean)) (at start (raw ?d)))
+    :effect (and (at end (cooked ?d)) (at start (not (raw ?d))) (at start (not (pan-clean)))))
+   (:durative-action wash :parameters () :duration (= ?duration 2)
+    :condition (at start (not (pan-clean))) :effect (at end (pan-clean)))))",
+                               kKitchen.problem};
+
+INSTANTIATE_TEST_SUITE_P(
+    EndStateThatTheGoalsRuleOut, HardConstraint,
+    ::testing::Values(
+        Constrained{"CleanPanAndStoveOff", kKitchen},
+        Constrained{"CleanPanAlone", with_problem(kKitchen, "(and (at end (pan-clean)) (at end (not (stove-on))))",
+                                                  "(at end (pan-clean))")},
+        Constrained{"CleanPanThreeDishes",
+                    with_problem(with_problem(with_problem(kKitchen, "eggs rice - dish", "eggs rice beans - dish"),
+                                              "(raw rice))", "(raw rice) (raw beans))"),
+                                 "(cooked rice))", "(cooked rice) (cooked beans))")},
+        Constrained{"CleanPanUntyped",
+                    with_problem(with_domain(with_domain(with_domain(kKitchen, " - dish", ""), ":typing ", ""),
+                                             "(:types dish)", ""),
+                                 " - dish", "")},
+        Constrained{"CleanPanDurative", kDurativeKitchen},
+        Constrained{"StoveOffAlone", with_problem(kKitchen, "(and (at end (pan-clean)) (at end (not (stove-on))))",
+                                                  "(at end (not (stove-on)))")}),
+    row_name);
+
 // Drying takes the mopping away, and the goal wants the floor dry: the mopping has to come after
 // the last spill, and the goals after it.
 const Task kSpillsDried = {R"(
@@ -193,6 +241,145 @@ INSTANTIATE_TEST_SUITE_P(
                                  "(sometime-after (spill) (mopped))",
                                  "(and (sometime-after (spill) (mopped)) (sometime-after (mopped) (inspected)))")},
         Constrained{"GoalNeedsTheSecond", with_problem(kSpillsDried, "(not (mopped))", "(mopped)")}),
+    row_name);
+
+// Every pick rings the alarm, which has to be silenced after the last one. The guessed groups hold
+// the alarm with the reset and a crate in the hand with the reset, so some targets that keep the
+// constraint clash with the goals (a crate held and packed) or with each other.
+const Task kFragile = {R"(
+  (define (domain fragile) (:requirements :strips :typing :negative-preconditions :constraints) (:types crate)
+   (:predicates (on-shelf ?c - crate) (packed ?c - crate) (alarm) (reset) (holding ?c - crate) (free))
+   (:action pick :parameters (?c - crate) :precondition (and (on-shelf ?c) (free))
+    :effect (and (holding ?c) (not (on-shelf ?c)) (not (free)) (alarm) (not (reset))))
+   (:action pack :parameters (?c - crate) :precondition (and (holding ?c) (reset))
+    :effect (and (packed ?c) (not (holding ?c)) (free)))
+   (:action silence :parameters () :precondition (alarm) :effect (and (not (alarm)) (reset)))))",
+                       R"(
+  (define (problem fragile-1) (:domain fragile) (:objects vase lamp bowl - crate)
+   (:init (on-shelf vase) (on-shelf lamp) (on-shelf bowl) (free) (reset))
+   (:goal (and (packed vase) (packed lamp) (packed bowl))) (:constraints (sometime-after (alarm) (reset)))))"};
+
+const Task kDurativeFragile = {R"(
+  (define (domain fragile) (:requirements :strips :typing :durative-actions :negative-preconditions :constraints)
+   (:types crate) (:predicates (on-shelf ?c - crate) (packed ?c - crate) (alarm) (reset) (holding ?c - crate) (free))
+   (:durative-action pick :parameters (?c - crate) :duration (= ?duration 2)
+    :condition (and (at start (on-shelf ?c)) (at start (free)))
+    :effect (and (at end (holding ?c)) (at start (not (on-shelf ?c))) (at start (not (free))) (at end (alarm))
+                 (at end (not (reset)))))
+   (:durative-action pack :parameters (?c - crate) :duration (= ?duration 3)
+    :condition (and (at start (holding ?c)) (over all (reset)))
+    :effect (and (at end (packed ?c)) (at start (not (holding ?c))) (at end (free))))
+   (:durative-action silence :parameters () :duration (= ?duration 1)
+    :condition (at start (alarm)) :effect (and (at end (not (alarm))) (at end (reset))))))",
+                               kFragile.problem};
+
+// Each crate has a flag of its own, which no other group shares.
+const Task kFlaggedCrates = {R"(
+  (define (domain tagged) (:requirements :strips :typing :negative-preconditions :constraints) (:types crate)
+   (:predicates (on-shelf ?c - crate) (packed ?c - crate) (flagged ?c - crate) (cleared ?c - crate)
+    (holding ?c - crate) (free))
+   (:action pick :parameters (?c - crate) :precondition (and (on-shelf ?c) (free))
+    :effect (and (holding ?c) (not (on-shelf ?c)) (not (free)) (flagged ?c) (not (cleared ?c))))
+   (:action pack :parameters (?c - crate) :precondition (and (holding ?c) (cleared ?c))
+    :effect (and (packed ?c) (not (holding ?c)) (free)))
+   (:action clear :parameters (?c - crate) :precondition (flagged ?c) :effect (and (not (flagged ?c)) (cleared ?c)))))",
+                             R"(
+  (define (problem tagged-1) (:domain tagged) (:objects vase lamp bowl - crate)
+   (:init (on-shelf vase) (on-shelf lamp) (on-shelf bowl) (free))
+   (:goal (and (packed vase) (packed lamp) (packed bowl)))
+   (:constraints (forall (?c - crate) (sometime-after (flagged ?c) (cleared ?c))))))"};
+
+INSTANTIATE_TEST_SUITE_P(
+    TargetsApartFromTheGoals, HardConstraint,
+    ::testing::Values(
+        Constrained{"AfterEachOfThreeAlarms", kFragile},
+        Constrained{"AfterOneAlarm",
+                    with_problem(with_problem(with_problem(kFragile, "vase lamp bowl - crate", "vase - crate"),
+                                              "(on-shelf vase) (on-shelf lamp) (on-shelf bowl)", "(on-shelf vase)"),
+                                 "(and (packed vase) (packed lamp) (packed bowl))", "(packed vase)")},
+        Constrained{"AfterEachAlarmUntyped",
+                    with_problem(with_domain(with_domain(with_domain(kFragile, " - crate", ""), ":typing ", ""),
+                                             "(:types crate)", ""),
+                                 " - crate", "")},
+        Constrained{"AfterEachAlarmDurative", kDurativeFragile},
+        Constrained{"AfterEachAlarmAndAnEndState",
+                    with_problem(kFragile, "(sometime-after (alarm) (reset))",
+                                 "(and (sometime-after (alarm) (reset)) (at end (free)))")},
+        Constrained{"AfterEachCratesOwnFlag", kFlaggedCrates}),
+    row_name);
+
+// The cart is emptied only after the last bed is stripped, and the report filed after that. Keeping the
+// cart full out of the targets would keep the beds dirty, so the targets are given up, and the
+// goals are planned for with the constraints' markers alone.
+const Task kLinen = {R"(
+  (define (domain linen) (:requirements :strips :typing :negative-preconditions :constraints) (:types bed)
+   (:predicates (dirty ?b - bed) (made ?b - bed) (cart-full) (cart-emptied))
+   (:action strip :parameters (?b - bed) :precondition (dirty ?b)
+    :effect (and (not (dirty ?b)) (cart-full) (not (cart-emptied))))
+   (:action make-bed :parameters (?b - bed) :precondition (not (dirty ?b)) :effect (made ?b))
+   (:action empty-cart :parameters () :precondition (cart-full) :effect (and (not (cart-full)) (cart-emptied)))
+   (:action file-report :parameters () :precondition (cart-emptied) :effect (not (cart-emptied)))))",
+                     R"(
+  (define (problem linen-1) (:domain linen) (:objects b1 b2 b3 - bed) (:init (dirty b1) (dirty b2) (dirty b3))
+   (:goal (and (made b1) (made b2) (made b3)))
+   (:constraints (and (sometime-after (cart-full) (cart-emptied)) (at end (not (cart-emptied)))))))"};
+
+const Task kDurativeLinen = {R"(
+  (define (domain linen) (:requirements :strips :typing :durative-actions :negative-preconditions :constraints)
+   (:types bed) (:predicates (dirty ?b - bed) (made ?b - bed) (cart-full) (cart-emptied))
+   (:durative-action strip :parameters (?b - bed) :duration (= ?duration 2) :condition (at start (dirty ?b))
+    :effect (and (at end (not (dirty ?b))) (at end (cart-full)) (at end (not (cart-emptied)))))
+   (:durative-action make-bed :parameters (?b - bed) :duration (= ?duration 3)
+    :condition (at start (not (dirty ?b))) :effect (at end (made ?b)))
+   (:durative-action empty-cart :parameters () :duration (= ?duration 1) :condition (at start (cart-full))
+    :effect (and (at end (not (cart-full))) (at end (cart-emptied))))
+   (:durative-action file-report :parameters () :duration (= ?duration 1)
+    :condition (at start (cart-emptied)) :effect (at end (not (cart-emptied))))))",
+                             kLinen.problem};
+
+const Task kSpillsDriedAtEnd =
+    with_problem(with_problem(kSpillsDried, " (not (mopped))))", "))"), "(sometime-after (spill) (mopped))",
+                 "(and (sometime-after (spill) (mopped)) (at end (not (mopped))))");
+
+INSTANTIATE_TEST_SUITE_P(
+    GivingUpTargets, HardConstraint,
+    ::testing::Values(
+        Constrained{"SometimeAfterAndAnEndState", kLinen},
+        Constrained{"SometimeAfterAlone", with_problem(kLinen,
+                                                       "(and (sometime-after (cart-full) (cart-emptied)) "
+                                                       "(at end (not (cart-emptied))))",
+                                                       "(sometime-after (cart-full) (cart-emptied))")},
+        Constrained{"SometimeAfterOneBed", with_problem(with_problem(with_problem(kLinen, "b1 b2 b3 - bed", "b1 - bed"),
+                                                                     "(dirty b1) (dirty b2) (dirty b3)", "(dirty b1)"),
+                                                        "(and (made b1) (made b2) (made b3))", "(made b1)")},
+        Constrained{"SometimeAfterUntyped",
+                    with_problem(with_domain(with_domain(with_domain(kLinen, " - bed", ""), ":typing ", ""),
+                                             "(:types bed)", ""),
+                                 " - bed", "")},
+        Constrained{"SometimeAfterDurative", kDurativeLinen}),
+    row_name);
+
+// The end state, not the goal, denies the second condition, and a target of the goals kept it in the
+// first plan: the stages after the goals have to keep it anew.
+INSTANTIATE_TEST_SUITE_P(
+    EndStateAfterTheGoals, HardConstraint,
+    ::testing::Values(
+        Constrained{"DeniesTheSecond", kSpillsDriedAtEnd},
+        Constrained{"DeniesTheSecondThreeCans",
+                    with_problem(with_problem(kSpillsDriedAtEnd, "red blue - can", "red blue green - can"),
+                                 "(full blue)", "(full blue) (full green)")},
+        Constrained{"DeniesTheSecondUntypedOneCan",
+                    with_problem(
+                        with_problem(with_problem(with_problem(with_domain(with_domain(kSpillsDriedAtEnd, " - can", ""),
+                                                                           ":typing ", ""),
+                                                               " - can", ""),
+                                                  "(full red) (full blue)", "(full red)"),
+                                     "(painted red) (painted blue)", "(painted red)"),
+                        "red blue", "red")},
+        Constrained{"DeniesTheSecondDurative",
+                    with_problem(with_problem(kDurativeSpillsDried, " (not (mopped))))", "))"),
+                                 "(sometime-after (spill) (mopped))",
+                                 "(and (sometime-after (spill) (mopped)) (at end (not (mopped))))")}),
     row_name);
 
 // Every way leads through `a`, so a stage planned for one constraint alone passes the places of
@@ -258,6 +445,42 @@ INSTANTIATE_TEST_SUITE_P(
                     with_problem(kRoadsBack, "(sometime-before (at b) (at e))",
                                  "(sometime-before (at b) (at e)) (sometime-after (at c) (at f))")},
         Constrained{"TwoSometimes", with_problem(kRoadsBack, "(sometime-before (at b) (at e))", "(sometime (at e))")}),
+    row_name);
+
+// Signing and discharging need only the dose, so the scheduler could run them side by side, and the
+// shorter discharge would end before the signature.
+const Task kClinic = {R"(
+  (define (domain clinic) (:requirements :strips :typing :durative-actions :constraints) (:types patient)
+   (:predicates (dosed ?p - patient) (signed ?p - patient) (discharged ?p - patient) (filed ?p - patient))
+   (:durative-action dose :parameters (?p - patient) :duration (= ?duration 2) :condition (and)
+    :effect (at end (dosed ?p)))
+   (:durative-action sign :parameters (?p - patient) :duration (= ?duration 4) :condition (at start (dosed ?p))
+    :effect (at end (signed ?p)))
+   (:durative-action file :parameters (?p - patient) :duration (= ?duration 1) :condition (at start (dosed ?p))
+    :effect (at end (filed ?p)))
+   (:durative-action discharge :parameters (?p - patient) :duration (= ?duration 2) :condition (at start (dosed ?p))
+    :effect (at end (discharged ?p)))))",
+                      R"(
+  (define (problem clinic-1) (:domain clinic) (:objects kim - patient) (:goal (discharged kim))
+   (:constraints (sometime-before (discharged kim) (signed kim)))))"};
+
+INSTANTIATE_TEST_SUITE_P(
+    InTurnWhenScheduled, HardConstraint,
+    ::testing::Values(
+        Constrained{"SometimeBefore", kClinic},
+        Constrained{"SometimeBeforeForEachOfThree",
+                    with_problem(with_problem(with_problem(kClinic, "kim - patient", "kim lee max - patient"),
+                                              "(:goal (discharged kim))",
+                                              "(:goal (and (discharged kim) (discharged lee) (discharged max)))"),
+                                 "(sometime-before (discharged kim) (signed kim))",
+                                 "(forall (?p - patient) (sometime-before (discharged ?p) (signed ?p)))")},
+        Constrained{"TwoSometimeBefores", with_problem(kClinic, "(sometime-before (discharged kim) (signed kim))",
+                                                       "(and (sometime-before (discharged kim) (signed kim)) "
+                                                       "(sometime-before (discharged kim) (filed kim)))")},
+        Constrained{"SometimeAfter", with_problem(with_problem(kClinic, "(:goal (discharged kim))",
+                                                               "(:goal (and (filed kim) (signed kim)))"),
+                                                  "(sometime-before (discharged kim) (signed kim))",
+                                                  "(sometime-after (signed kim) (filed kim))")}),
     row_name);
 
 // Each generation heats the reactor by 60, so it has to cool four times in between, and every

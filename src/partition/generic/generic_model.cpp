@@ -59,6 +59,10 @@ void add_goals_for_preferences() {
   }
 }
 
+bool has_hard_constraints() {
+  return std::ranges::any_of(dis_gcon_conn, [](const dis_ConConn& constraint) { return constraint.hard; });
+}
+
 bool metric_is_total_cost() {
   return std::ranges::all_of(dis_glnf_metric.positive, [](const LinearTerm& term) {
     return term.fl >= 0 && dis_grelevant_fluents_name[term.fl] == "TOTAL-COST";
@@ -125,13 +129,22 @@ struct StagedPlan {
   }
 };
 
+// The goals with the marker of every hard `at end`: a target of the goals may have kept one at the
+// end of the plan before, and a stage after them may take away what it needs.
+std::vector<int> with_end_markers(std::vector<int> goals) {
+  for (const dis_ConConn& constraint : dis_gcon_conn) {
+    if (constraint.hard && constraint.connective == ConKind::AtEnd) push_unique(goals, constraint.fact);
+  }
+  return goals;
+}
+
 // A sometime-after is kept by a second condition that holds together with the goals. Where the goals
 // deny it, or no plan reaches both, it is reached on its own, and the goals after it while its first
 // condition stays barred, as do those of the sometime-afters kept before it. A target that a barred
 // condition needs is given up, as it would break the constraint.
 bool keep_after_goals(StagedPlan& plan, const Stage& stage, const std::vector<int>& stated_goals,
                       std::vector<std::span<const int>>& kept_after) {
-  std::vector<int> goals = saved_dis_gflogic_goal;
+  std::vector<int> goals = with_end_markers(saved_dis_gflogic_goal);
   for (const int fact : stage.goals) push_unique(goals, fact);
   if (!denies_any(saved_dis_gflogic_goal, stage.goals)) {
     const BarredConditions bar(kept_after);
@@ -145,7 +158,7 @@ bool keep_after_goals(StagedPlan& plan, const Stage& stage, const std::vector<in
   std::vector<int> goals_after = saved_dis_gflogic_goal;
   std::erase_if(goals_after, [&](int fact) { return !contains(stated_goals, fact) && is_needed_by(kept_after, fact); });
   const BarredConditions bar(kept_after);
-  return plan.reach(std::move(goals_after));
+  return plan.reach(with_end_markers(std::move(goals_after)));
 }
 
 // Each stage is planned from where the one before ended, and the goals from where the last ahead
@@ -186,12 +199,18 @@ bool keeps_hard_constraints() {
   return false;
 }
 
-// The targets chosen for preferences are goals of their own, and some may be out of reach where the
-// stated goals are not. A plan that gives up a preference is still a plan: then the stated goals
-// are planned for alone, and the trajectory check still guards the hard constraints.
+// The targets chosen for preferences and constraints are goals of their own, and some may be out of
+// reach where the stated goals are not, as one that keeps a constraint by never meeting a condition
+// that the goals pass. A plan that gives up a preference is still a plan: then the stated goals are
+// planned for with the markers of the hard constraints alone, the trajectory check still guards
+// those, and the stages plan for what they need on the way.
 bool find_verified_plan_giving_up_targets(const dis_State& start, const std::vector<int>& stated_goals) {
-  if (!Brel.preferences || saved_dis_gflogic_goal == stated_goals) return false;
-  saved_dis_gflogic_goal = stated_goals;
+  std::vector<int> goals = stated_goals;
+  for (const dis_ConConn& constraint : dis_gcon_conn) {
+    if (constraint.hard && contains(saved_dis_gflogic_goal, constraint.fact)) push_unique(goals, constraint.fact);
+  }
+  if (saved_dis_gflogic_goal == goals || (!Brel.preferences && !has_hard_constraints())) return false;
+  saved_dis_gflogic_goal = std::move(goals);
   return find_verified_plan(start);
 }
 

@@ -6,6 +6,8 @@
 #include <limits>
 #include <numeric>
 #include <span>
+#include <tuple>
+#include <utility>
 
 #include "pddl/names.h"
 #include "support/containers.h"
@@ -89,10 +91,12 @@ Verdict judge(const Combination& combination, const dis_ConConn& constraint) {
   return constraint.connective == ConKind::SometimeBefore && !second_comes_first ? Verdict::Risked : Verdict::Kept;
 }
 
-// What a combination costs: the weight that it violates, and among equals the weight that it risks.
+// What a combination costs: the weight that it violates, among equals the weight that it risks, and
+// then the targets that clash with others.
 struct Violation {
   double violated = 0;
   double risked = 0;
+  int clashes = 0;
 
   auto operator<=>(const Violation&) const = default;
 };
@@ -143,17 +147,52 @@ void multiply_group_elements(const std::vector<std::vector<int>>& candidates, Vi
   }
 }
 
-void assign_best_combination(const RelatedGroups& related, std::vector<int>& assignment) {
+// By fact: the groups that hold it.
+using GroupsOfFact = std::vector<std::vector<int>>;
+
+GroupsOfFact groups_of_facts() {
+  GroupsOfFact groups(grelevant_facts.size());
+  for (int group = 0; group < size_of(transitiveGraph); ++group) {
+    for (const int fact : transitiveGraph[group].nodes) groups[fact].push_back(group);
+  }
+  return groups;
+}
+
+// A target clashes where it is a node of a group whose target is another fact: if the group is
+// right, the two cannot hold together at the end. The combination is tried in `assignment`, which
+// gets back what it held.
+int count_clashes(const Combination& combination, const RelatedGroups& related, std::vector<int>& assignment,
+                  const GroupsOfFact& groups_of_fact) {
+  Combination held(combination.size());
+  for (int place = 0; place < size_of(combination); ++place) {
+    held[place] = std::exchange(assignment[related.groups[place]], combination[place]);
+  }
+  const auto clashes = [&](int target) {
+    return std::ranges::any_of(groups_of_fact[target], [&](int group) {
+      return assignment[group] != kUnassigned && assignment[group] != target;
+    });
+  };
+  const auto count = static_cast<int>(std::ranges::count_if(combination, clashes));
+  for (int place = 0; place < size_of(combination); ++place) assignment[related.groups[place]] = held[place];
+  return count;
+}
+
+void assign_best_combination(const RelatedGroups& related, std::vector<int>& assignment,
+                             const GroupsOfFact& groups_of_fact) {
   std::vector<std::vector<int>> candidates;
   for (const int group : related.groups) candidates.push_back(candidate_targets(group, assignment[group]));
   constexpr double kNever = std::numeric_limits<double>::infinity();
   Violation least = {kNever, kNever};
+  Combination best;
   multiply_group_elements(candidates, [&](const Combination& combination) {
-    const Violation violation = calculate_violation(combination, related);
+    Violation violation = calculate_violation(combination, related);
+    if (std::tie(violation.violated, violation.risked) > std::tie(least.violated, least.risked)) return;
+    violation.clashes = count_clashes(combination, related, assignment, groups_of_fact);
     if (violation >= least) return;
     least = violation;
-    for (int place = 0; place < size_of(combination); ++place) assignment[related.groups[place]] = combination[place];
+    best = combination;
   });
+  for (int place = 0; place < size_of(best); ++place) assignment[related.groups[place]] = best[place];
 }
 
 // The groups are guesses. This proves that no state holds two of a group's facts: the start has at
@@ -193,13 +232,32 @@ std::vector<int> assign_hard_goals() {
 
 // A marker that the start holds says only that its condition held there, and no step takes it away.
 // As the goal of a hard `at end` it has to be reached anew, through its achievers, in the last state.
+void add_end_marker_goal(const dis_ConConn& constraint) {
+  push_unique(saved_dis_gflogic_goal, constraint.fact);
+  if (constraint.hard) std::erase(dis_ginitial_state.F, constraint.fact);
+}
+
 void add_marker_goals() {
   for (const dis_ConConn& constraint : dis_gcon_conn) {
     const ConKind kind = constraint.connective;
-    const bool settled_at_end = kind == ConKind::AtEnd && groups_of(constraint).empty();
-    if (kind != ConKind::Always && !settled_at_end) continue;
-    saved_dis_gflogic_goal.push_back(constraint.fact);
-    if (settled_at_end && constraint.hard) std::erase(dis_ginitial_state.F, constraint.fact);
+    if (kind == ConKind::Always) saved_dis_gflogic_goal.push_back(constraint.fact);
+    if (kind == ConKind::AtEnd && groups_of(constraint).empty()) add_end_marker_goal(constraint);
+  }
+}
+
+// The groups are guesses, and a goal may take a group's target where a hard `at end` wants another of
+// its facts at the same time. A plan may still hold both, so such a constraint is planned for through
+// its marker, and the trajectory check judges it.
+void add_goals_for_end_states_ruled_out(const std::vector<int>& assignment) {
+  Combination targets;
+  for (const int target : assignment) {
+    if (target != kUnassigned) targets.push_back(target);
+  }
+  for (const dis_ConConn& constraint : dis_gcon_conn) {
+    if (constraint.hard && constraint.connective == ConKind::AtEnd && !groups_of(constraint).empty() &&
+        judge(targets, constraint) == Verdict::Violated) {
+      add_end_marker_goal(constraint);
+    }
   }
 }
 
@@ -231,9 +289,11 @@ std::vector<int> get_optimal_assignment() {
   add_marker_goals();
   const std::vector<bool> required = groups_requiring_enumeration();
   const auto needs_target = [&](int group) { return required[group] && assignment[group] == kUnassigned; };
+  const GroupsOfFact groups_of_fact = groups_of_facts();
   for (const RelatedGroups& related : relate_groups()) {
-    if (std::ranges::any_of(related.groups, needs_target)) assign_best_combination(related, assignment);
+    if (std::ranges::any_of(related.groups, needs_target)) assign_best_combination(related, assignment, groups_of_fact);
   }
+  add_goals_for_end_states_ruled_out(assignment);
   return assignment;
 }
 
