@@ -188,6 +188,87 @@ INSTANTIATE_TEST_SUITE_P(
                 "problem.pddl: the goal is missing"}),
     row_name);
 
+// One walk of five time units; the numeric road reads a durative action's parts in a fixed order.
+const Task kWalk = {R"((define (domain walk) (:requirements :durative-actions :typing)
+(:types place)
+(:predicates (at ?p - place) (road ?a ?b - place))
+(:durative-action go :parameters (?a ?b - place)
+ :duration (= ?duration 5)
+ :condition (and (at start (at ?a)) (over all (road ?a ?b)))
+ :effect (and (at start (not (at ?a))) (at end (at ?b)))))",
+                    R"((define (problem walk1) (:domain walk) (:objects home inn - place)
+(:init (at home) (road home inn)) (:goal (at inn))))"};
+
+// A second part of an action replaced the first without a word: an empty effect written second made
+// the action do nothing, so that a solvable task seemed to have no plan, and a second duration
+// changed the plan's times. Two actions of one name gave a plan that names either.
+INSTANTIATE_TEST_SUITE_P(
+    Actions, RefusedTask,
+    ::testing::Values(
+        Refusal{"SecondPrecondition",
+                with_domain(kBoxes, " :precondition (and (at", " :precondition (and) :precondition (and (at"),
+                "domain.pddl: line 5: the action MOVE holds a second :PRECONDITION"},
+        Refusal{"SecondEffect",
+                with_domain(kBoxes, " :effect (and (at ?b ?to)", " :effect (and) :effect (and (at ?b ?to)"),
+                "domain.pddl: line 6: the action MOVE holds a second :EFFECT"},
+        Refusal{"SecondPreconditionOnTheFirstRoad",
+                with_domain(kCanal, ":precondition (and (going-down-in ?c)",
+                            ":precondition (and) :precondition (and (going-down-in ?c)"),
+                "domain.pddl: line 18: the action DOWN-OUT holds a second :PRECONDITION"},
+        Refusal{"SecondEffectOnTheFirstRoad",
+                with_domain(kCanal, "(not (rear ?out ?c)) (rear ?next ?c)))",
+                            "(not (rear ?out ?c)) (rear ?next ?c)) :effect (and))"),
+                "domain.pddl: line 20: the action DOWN-OUT holds a second :EFFECT"},
+        Refusal{"SecondDuration",
+                with_domain(kWalk, ":duration (= ?duration 5)", ":duration (= ?duration 5) :duration (= ?duration 1)"),
+                "domain.pddl: line 5: the action GO holds a second :DURATION"},
+        Refusal{"SecondCondition", with_domain(kWalk, " :effect", " :condition (at start (road ?b ?a))\n :effect"),
+                "domain.pddl: line 7: the action GO holds a second :CONDITION"},
+        Refusal{"SecondEffectOfADurativeAction",
+                with_domain(kWalk, "(at end (at ?b)))", "(at end (at ?b))) :effect (at end (at ?a))"),
+                "domain.pddl: line 7: the action GO holds a second :EFFECT"},
+        Refusal{"ActionDefinedTwice",
+                with_domain(kBoxes, "(:action move",
+                            "(:action MOVE :parameters () :precondition (and) :effect (and))\n(:action move"),
+                "domain.pddl: line 5: the domain defines the action MOVE twice"},
+        Refusal{
+            "ActionDefinedTwiceOnTheFirstRoad",
+            with_domain(kCanal, "(:action down-out",
+                        "(:action down-enter :parameters () :precondition (and) :effect (and))\n  (:action down-out"),
+            "domain.pddl: line 16: the domain defines the action DOWN-ENTER twice"},
+        Refusal{"ActionAndDurativeActionOfOneName",
+                with_domain(kWalk, "(:durative-action go",
+                            "(:action go :parameters () :precondition (and) :effect (and))\n(:durative-action go"),
+                "domain.pddl: line 5: the domain defines the action GO twice"}),
+    row_name);
+
+// A misspelt head, a parenthesis too many and a file cut off were reported with what the section
+// before them expected.
+INSTANTIATE_TEST_SUITE_P(
+    Misspelt, RefusedTask,
+    ::testing::Values(
+        Refusal{"SectionOfAProblem", with_problem(kBoxes, "(:init", "(:inits"),
+                "problem.pddl: syntax error in line 3, ':INITS':\na section of the problem expected"},
+        Refusal{"SectionOfADomain", with_domain(kBoxes, "(:predicates", "(:predicate"),
+                "domain.pddl: syntax error in line 3, ':PREDICATE':\na section of the domain expected"},
+        Refusal{"SectionOnTheFirstRoad", with_problem(kCanal, "(:goal", "(:goals"),
+                "problem.pddl: syntax error in line 9, ':GOALS':\na section of the problem expected"},
+        Refusal{
+            "ParenthesisAfterTheProblem",
+            {kBoxes.domain, kBoxes.problem + ")"},
+            "problem.pddl: syntax error in line 4, ')':\nthe end of the file expected after the problem's definition"},
+        Refusal{
+            "ParenthesisAfterTheDomain",
+            {kBoxes.domain + ")", kBoxes.problem},
+            "domain.pddl: syntax error in line 6, ')':\nthe end of the file expected after the domain's definition"},
+        Refusal{"ProblemCutOff",
+                {kBoxes.domain, kBoxes.problem.substr(0, kBoxes.problem.find("(road"))},
+                "the file ends before 2 parentheses are closed"},
+        Refusal{"DomainCutOff",
+                {kBoxes.domain.substr(0, kBoxes.domain.size() - 1), kBoxes.problem},
+                "domain.pddl: syntax error in line 6, '':\na section of the domain expected: :requirements"}),
+    row_name);
+
 using StillRead = NamedTask;
 
 class StillReadTask : public ::testing::TestWithParam<StillRead> {};
@@ -222,7 +303,19 @@ INSTANTIATE_TEST_SUITE_P(
         StillRead{"EmptyGoal", with_problem(kBoxes, "(:goal (at b inn))", "(:goal (and))")},
         StillRead{"EmptyGoalOnTheFirstRoad",
                   with_problem(kCanal, "(:goal (and (steady long) (in b7 town) (in b1 sea)))", "(:goal (and))")},
-        StillRead{"OneOfEachSectionOnTheFirstRoad", kCanal}),
+        StillRead{"OneOfEachSectionOnTheFirstRoad", kCanal},
+        StillRead{"SectionsInAnotherOrder",
+                  {replaced(kBoxes.domain, "(:requirements :strips :typing)\n(:types box place)",
+                            "(:types box place) (:requirements :strips :typing)\n"),
+                   "(define (problem boxes1) (:goal (at b inn)) (:init (at b home) (road home inn))\n"
+                   "(:objects b - box home inn - place) (:domain boxes))"}},
+        StillRead{"SectionsInAnotherOrderOnTheFirstRoad",
+                  with_problem(with_problem(kCanal, "(:goal (and (steady long) (in b7 town) (in b1 sea)))", ""),
+                               "(:objects", "(:goal (and (steady long) (in b7 town) (in b1 sea)))\n  (:objects")},
+        StillRead{
+            "EmptyObjectsWithConstants",
+            with_problem(with_domain(kBoxes, "(:predicates", "(:constants b - box home inn - place)\n(:predicates"),
+                         "(:objects b - box home inn - place)", "(:objects)")}),
     row_name);
 
 // The checker cannot read the mark that some editors put first, so only the program's end is judged.

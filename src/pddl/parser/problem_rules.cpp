@@ -11,6 +11,10 @@ namespace {
 
 using enum TokenKind;
 
+// For a section whose head is misspelt, in place of what the section before it expected.
+constexpr const char* kProblemSections =
+    "a section of the problem expected: :domain, :objects, :init, :goal, :constraints or :metric";
+
 // After "(=".
 PlNode read_initial_value(Reader& reader) {
   ParseExpNode head = read_function_head(reader, reader.numeric() ? Terms::Names : Terms::Both);
@@ -73,6 +77,7 @@ void read_section(Reader& reader) {
   } else if (reader.accept_open(Metric)) {
     read_metric(reader);
   } else {
+    reader.arm(kProblemSections);
     reader.unknown_construct();
   }
   reader.expect(Close);
@@ -109,6 +114,7 @@ void read_problem(Reader& reader) {
   refuse_undeclared_types(reader);
   announce_problem(reader);
   if (reader.head() == Define) refuse_second_definition(reader);
+  reader.arm("the end of the file expected after the problem's definition");
   reader.expect(End);
 }
 

@@ -136,10 +136,16 @@ void Reader::refuse_repeated_section(int line, std::string_view section) const {
                         std::string(section) + " section");
 }
 
+// A file cut off in the middle ends inside a construct, which the expected one alone would not say.
 void Reader::syntax_error() const {
+  const int open = current_.depth;
+  const std::string cut_off =
+      sees(TokenKind::End) && open > 0
+          ? formatted("\nthe file ends before %d %s closed", open, open == 1 ? "parenthesis is" : "parentheses are")
+          : "";
   std::fflush(stdout);
-  std::fprintf(stderr, "\n%s: syntax error in line %d, '%s':\n%s\n", path_.c_str(), current_.line,
-               std::string(current_.text).c_str(), pending_message_.c_str());
+  std::fprintf(stderr, "\n%s: syntax error in line %d, '%s':\n%s%s\n", path_.c_str(), current_.line,
+               std::string(current_.text).c_str(), pending_message_.c_str(), cut_off.c_str());
   end_run(ExitStatus::Error);
 }
 

@@ -80,7 +80,8 @@ class Reader {
   PlOperator* action = nullptr;
   TypedList enclosing_variables;  // of the foralls around a preference or constraint
   std::unordered_set<std::string> marker_names;
-  std::vector<TypeUse> used_types;  // every type after a '-', to be checked against the domain's
+  std::unordered_set<std::string> action_names;  // of the actions and durative actions read so far
+  std::vector<TypeUse> used_types;               // every type after a '-', to be checked against the domain's
 
  private:
   std::string path_;
