@@ -79,6 +79,8 @@ INSTANTIATE_TEST_SUITE_P(
                               "problem.pddl: line 3: the character ':' in 'home:inn'"},
                       Refusal{"TimeInAProblem", with_problem(kBoxes, "(at b inn)", "(at b #t)"),
                               "problem.pddl: line 4: the character '#' in '#t'"},
+                      Refusal{"SecondPointInANumber", with_problem(kBoxes, "(at b inn)", "(at b 1.5.2)"),
+                              "problem.pddl: line 4: the character '.' in '1.5.2' belongs to no name or number"},
                       Refusal{"ByteOrderMarkInside", with_domain(kBoxes, "(:types", "\xEF\xBB\xBF(:types"),
                               "domain.pddl: line 2: a byte-order mark, which may stand only at the start of a file"}),
     row_name);
@@ -243,30 +245,33 @@ INSTANTIATE_TEST_SUITE_P(
     row_name);
 
 // A misspelt head, a parenthesis too many and a file cut off were reported with what the section
-// before them expected.
+// before them expected, and nothing more.
 INSTANTIATE_TEST_SUITE_P(
     Misspelt, RefusedTask,
-    ::testing::Values(
-        Refusal{"SectionOfAProblem", with_problem(kBoxes, "(:init", "(:inits"),
-                "problem.pddl: syntax error in line 3, ':INITS':\na section of the problem expected"},
-        Refusal{"SectionOfADomain", with_domain(kBoxes, "(:predicates", "(:predicate"),
-                "domain.pddl: syntax error in line 3, ':PREDICATE':\na section of the domain expected"},
-        Refusal{"SectionOnTheFirstRoad", with_problem(kCanal, "(:goal", "(:goals"),
-                "problem.pddl: syntax error in line 9, ':GOALS':\na section of the problem expected"},
-        Refusal{
-            "ParenthesisAfterTheProblem",
-            {kBoxes.domain, kBoxes.problem + ")"},
-            "problem.pddl: syntax error in line 4, ')':\nthe end of the file expected after the problem's definition"},
-        Refusal{
-            "ParenthesisAfterTheDomain",
-            {kBoxes.domain + ")", kBoxes.problem},
-            "domain.pddl: syntax error in line 6, ')':\nthe end of the file expected after the domain's definition"},
-        Refusal{"ProblemCutOff",
-                {kBoxes.domain, kBoxes.problem.substr(0, kBoxes.problem.find("(road"))},
-                "the file ends before 2 parentheses are closed"},
-        Refusal{"DomainCutOff",
-                {kBoxes.domain.substr(0, kBoxes.domain.size() - 1), kBoxes.problem},
-                "domain.pddl: syntax error in line 6, '':\na section of the domain expected: :requirements"}),
+    ::testing::Values(Refusal{"SectionOfAProblem", with_problem(kBoxes, "(:init", "(:inits"),
+                              "problem.pddl: syntax error in line 3, ':INITS':\nproblem name expected\na problem's "
+                              "sections are :domain, :objects, :init"},
+                      Refusal{"SectionOfADomain", with_domain(kBoxes, "(:predicates", "(:predicate"),
+                              "domain.pddl: syntax error in line 3, ':PREDICATE':\ntype definition expected\na "
+                              "domain's sections are :requirements"},
+                      Refusal{"SectionOnTheFirstRoad", with_problem(kCanal, "(:goal", "(:goals"),
+                              "problem.pddl: syntax error in line 9, ':GOALS':\ninitial facts definition expected\na "
+                              "problem's sections are"},
+                      Refusal{"ParenthesisAfterTheProblem",
+                              {kBoxes.domain, kBoxes.problem + ")"},
+                              "problem.pddl: syntax error in line 4, ')':\ngoal definition expected\nthe file goes on "
+                              "after the end of the problem's definition"},
+                      Refusal{"ParenthesisAfterTheDomain",
+                              {kBoxes.domain + ")", kBoxes.problem},
+                              "domain.pddl: syntax error in line 6, ')':\naction definition is not correct\nthe file "
+                              "goes on after the end of the domain's definition"},
+                      Refusal{"ProblemCutOff",
+                              {kBoxes.domain, kBoxes.problem.substr(0, kBoxes.problem.find("(road"))},
+                              "the file ends before 2 parentheses are closed"},
+                      Refusal{"DomainCutOff",
+                              {kBoxes.domain.substr(0, kBoxes.domain.size() - 1), kBoxes.problem},
+                              "domain.pddl: syntax error in line 6, '':\naction definition is not correct\nthe file "
+                              "ends before 1 parenthesis is closed"}),
     row_name);
 
 using StillRead = NamedTask;

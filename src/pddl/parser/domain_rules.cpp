@@ -40,10 +40,10 @@ constexpr Requirement kRequirements[] = {
 // Refused, although a domain that declares :fluents in their place is read.
 constexpr std::string_view kReadAsFluents[] = {":NUMERIC-FLUENTS", ":ACTION-COSTS"};
 
-// For a section whose head is misspelt, in place of what the section before it expected.
-constexpr const char* kDomainSections =
-    "a section of the domain expected: :requirements, :types, :constants, :predicates, :functions, :constraints, "
-    ":action, :durative-action or :derived";
+// Added to the message that the section before a misspelt head armed.
+constexpr std::string_view kDomainSections =
+    "a domain's sections are :requirements, :types, :constants, :predicates, :functions, :constraints, "
+    ":action, :durative-action and :derived";
 
 void read_requirement(Reader& reader) {
   if (!reader.sees(Name) && !reader.sees(Constraints)) reader.syntax_error();
@@ -96,7 +96,7 @@ void read_section(Reader& reader) {
     reader.arm("constraint definition is not correct");
     read_constraints(reader);
   } else {
-    reader.arm(kDomainSections);
+    if (reader.sees(Open)) reader.add_to_message(kDomainSections);
     reader.unknown_construct();
   }
   reader.expect(Close);
@@ -131,7 +131,7 @@ void read_domain(Reader& reader) {
   refuse_undeclared_types(reader);
   if (!reader.numeric()) announce_domain_once();
   if (reader.head() == Define) refuse_second_definition(reader);
-  reader.arm("the end of the file expected after the domain's definition");
+  reader.add_to_message("the file goes on after the end of the domain's definition");
   reader.expect(End);
 }
 

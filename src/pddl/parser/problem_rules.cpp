@@ -11,9 +11,9 @@ namespace {
 
 using enum TokenKind;
 
-// For a section whose head is misspelt, in place of what the section before it expected.
-constexpr const char* kProblemSections =
-    "a section of the problem expected: :domain, :objects, :init, :goal, :constraints or :metric";
+// Added to the message that the section before a misspelt head armed.
+constexpr std::string_view kProblemSections =
+    "a problem's sections are :domain, :objects, :init, :goal, :constraints and :metric";
 
 // After "(=".
 PlNode read_initial_value(Reader& reader) {
@@ -77,7 +77,7 @@ void read_section(Reader& reader) {
   } else if (reader.accept_open(Metric)) {
     read_metric(reader);
   } else {
-    reader.arm(kProblemSections);
+    if (reader.sees(Open)) reader.add_to_message(kProblemSections);
     reader.unknown_construct();
   }
   reader.expect(Close);
@@ -114,7 +114,7 @@ void read_problem(Reader& reader) {
   refuse_undeclared_types(reader);
   announce_problem(reader);
   if (reader.head() == Define) refuse_second_definition(reader);
-  reader.arm("the end of the file expected after the problem's definition");
+  reader.add_to_message("the file goes on after the end of the problem's definition");
   reader.expect(End);
 }
 

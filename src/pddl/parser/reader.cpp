@@ -68,7 +68,8 @@ Reader::Reader(const std::string& path, FileKind file, Dialect dialect)
 // Every recursion of the rules passes a parenthesis, so this one test bounds them all.
 std::string_view Reader::advance() {
   if (current_.depth + unwritten_depth_ > kMaxNesting) {
-    arm(pending_message_ + "\nthe file is nested deeper than the limit of " + std::to_string(kMaxNesting) +
+    add_to_message(
+        "the file is nested deeper than the limit of " + std::to_string(kMaxNesting) +
         (unwritten_depth_ == 0 ? " parentheses" : " levels, of parentheses, quantified variables and implications"));
     syntax_error();
   }

@@ -61,6 +61,8 @@ class Reader {
 
   // Sets the explanation of every syntax error from here on.
   void arm(std::string message) { pending_message_ = std::move(message); }
+  // Adds a line to it that says more than the armed message can.
+  void add_to_message(std::string_view line) { pending_message_ += "\n" + std::string(line); }
 
   [[noreturn]] void syntax_error() const;
 
