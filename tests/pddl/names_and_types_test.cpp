@@ -134,6 +134,17 @@ INSTANTIATE_TEST_SUITE_P(
                       Refusal{"TwoDomains",
                               {kBoxes.domain + kBoxes.domain, kBoxes.problem},
                               "domain.pddl: the file defines more than one domain"},
+                      Refusal{"ProblemAsTheDomain",
+                              {kBoxes.problem, kBoxes.problem},
+                              "domain.pddl: syntax error in line 1, 'PROBLEM':\ndomain definition expected\nthe file "
+                              "defines a problem, where a domain was expected"},
+                      Refusal{"ProblemAsTheDomainOnTheFirstRoad",
+                              {stored_task("canal").problem, stored_task("canal").problem},
+                              "the file defines a problem, where a domain was expected"},
+                      Refusal{"DomainOfCommentsOnly",
+                              {"; the domain is to come\n", kBoxes.problem},
+                              "domain.pddl: syntax error in line 2, '':\ndomain definition expected\nthe file defines "
+                              "no domain"},
                       Refusal{"NumericFluents", with_domain(kBoxes, ":typing)", ":typing :numeric-fluents)"),
                               "requirement :NUMERIC-FLUENTS not supported by this Olm version; write :fluents"},
                       Refusal{"ActionCosts", with_domain(kBoxes, ":typing)", ":typing :action-costs)"),

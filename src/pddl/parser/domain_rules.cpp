@@ -124,7 +124,11 @@ void announce_domain_once() {
 
 void read_domain(Reader& reader) {
   reader.arm("domain definition expected");
+  if (reader.sees(End)) reader.add_to_message("the file defines no domain");
   reader.expect_open(Define);
+  if (reader.head() == Name && reader.following().text == "PROBLEM") {
+    reader.add_to_message("the file defines a problem, where a domain was expected");
+  }
   reader.expect_open(Domain);
   gparsed.gdomain_name = reader.closed(reader.expect(Name));
   while (!reader.accept(Close)) read_section(reader);
