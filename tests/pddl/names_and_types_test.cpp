@@ -194,6 +194,8 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"SecondFunctions",
                 with_domain(kBoxes, "(:predicates", "(:functions (f)) (:functions (g)) (:predicates"),
                 "domain.pddl: line 3: the domain holds a second :FUNCTIONS section"},
+        Refusal{"SecondDomainOfAProblem", with_problem(kBoxes, "(:domain boxes)", "(:domain boxes)\n(:domain boxes)"),
+                "problem.pddl: line 2: the problem holds a second :DOMAIN section"},
         Refusal{"NoGoal", with_problem(kBoxes, "\n(:goal (at b inn))", ""),
                 "problem.pddl: the goal is missing: the problem has no :goal section"},
         Refusal{"NoGoalOnTheFirstRoad",

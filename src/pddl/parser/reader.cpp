@@ -20,9 +20,10 @@ constexpr std::size_t kDigitsThatFloatHolds = 7;  // every whole number below 10
 
 // A second one would replace the first, or add to it, without a word. Actions and derived rules
 // may be many.
-constexpr TokenKind kOnceOnlySections[] = {
-    TokenKind::Requirements, TokenKind::Types,   TokenKind::Constants, TokenKind::Predicates, TokenKind::Functions,
-    TokenKind::Constraints,  TokenKind::Objects, TokenKind::Init,      TokenKind::Goal,       TokenKind::Metric};
+constexpr TokenKind kOnceOnlySections[] = {TokenKind::Requirements, TokenKind::Types,     TokenKind::Constants,
+                                           TokenKind::Predicates,   TokenKind::Functions, TokenKind::Constraints,
+                                           TokenKind::Objects,      TokenKind::Init,      TokenKind::Goal,
+                                           TokenKind::Metric,       TokenKind::ForDomain};
 
 std::string read_text(const std::string& path, FileKind file, Dialect dialect) {
   const std::string* const text = input_text(path);
