@@ -1,6 +1,7 @@
 #include "driver/classification.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
@@ -84,7 +85,7 @@ void classify_domain(const std::string& domain_path, const std::string& problem_
 
 bool get_requirements(const std::string& domain_path) {
   const std::string* const domain = input_text(domain_path);
-  if (!domain) fail("Can not open %s\n", domain_path.c_str());
+  if (!domain) fail("Can not open %s\n%s\n", domain_path.c_str(), std::strerror(errno));  // missing or unreadable
 
   bool names_psr = false;
   char line[kScanLineSize];

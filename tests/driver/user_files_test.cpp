@@ -129,6 +129,28 @@ TEST(UserFiles, ThePlanNeverTakesThePlaceOfTheTask) {
   }
 }
 
+// A domain that could not be opened was named without the reason, so that a missing file and an
+// unreadable one looked alike.
+TEST(UserFiles, ADomainThatCannotBeOpenedIsNamedWithTheReason) {
+  const struct {
+    const char* domain;
+    const char* message;
+  } cases[] = {
+      {"missing.pddl", "Can not open missing.pddl\nNo such file or directory"},
+      {"problem.pddl/domain.pddl", "Can not open problem.pddl/domain.pddl\nNot a directory"},
+  };
+  std::vector<Road> tasks = roads();
+  tasks.push_back({"first", stored_task("canal"), {}});
+  for (const Road& road : tasks) {
+    for (const auto& [domain, message] : cases) {
+      SCOPED_TRACE(std::string(road.name) + " -o " + domain);
+      Words arguments = arguments_for(road, "plan.txt");
+      arguments[1] = domain;
+      EXPECT_TRUE(EndsWithoutPlan(Workspace(road.task).run(arguments, "plan.txt"), 1, message));
+    }
+  }
+}
+
 // The action graph's writer names its file after the problem's when -out is not given.
 TEST(UserFiles, APlanFileNamedByTheWriterNeverTakesThePlaceOfTheTask) {
   const Task task = stored_task("tidal_timeline");

@@ -79,6 +79,8 @@ INSTANTIATE_TEST_SUITE_P(
                               "problem.pddl: line 3: the character ':' in 'home:inn'"},
                       Refusal{"TimeInAProblem", with_problem(kBoxes, "(at b inn)", "(at b #t)"),
                               "problem.pddl: line 4: the character '#' in '#t'"},
+                      Refusal{"SecondPointInANumber", with_problem(kBoxes, "(at b inn)", "(at b 1.5.2)"),
+                              "problem.pddl: line 4: the character '.' in '1.5.2' belongs to no name or number"},
                       Refusal{"ByteOrderMarkInside", with_domain(kBoxes, "(:types", "\xEF\xBB\xBF(:types"),
                               "domain.pddl: line 2: a byte-order mark, which may stand only at the start of a file"}),
     row_name);
@@ -132,6 +134,17 @@ INSTANTIATE_TEST_SUITE_P(
                       Refusal{"TwoDomains",
                               {kBoxes.domain + kBoxes.domain, kBoxes.problem},
                               "domain.pddl: the file defines more than one domain"},
+                      Refusal{"ProblemAsTheDomain",
+                              {kBoxes.problem, kBoxes.problem},
+                              "domain.pddl: syntax error in line 1, 'PROBLEM':\ndomain definition expected\nthe file "
+                              "defines a problem, where a domain was expected"},
+                      Refusal{"ProblemAsTheDomainOnTheFirstRoad",
+                              {stored_task("canal").problem, stored_task("canal").problem},
+                              "the file defines a problem, where a domain was expected"},
+                      Refusal{"DomainOfCommentsOnly",
+                              {"; the domain is to come\n", kBoxes.problem},
+                              "domain.pddl: syntax error in line 2, '':\ndomain definition expected\nthe file defines "
+                              "no domain"},
                       Refusal{"NumericFluents", with_domain(kBoxes, ":typing)", ":typing :numeric-fluents)"),
                               "requirement :NUMERIC-FLUENTS not supported by this Olm version; write :fluents"},
                       Refusal{"ActionCosts", with_domain(kBoxes, ":typing)", ":typing :action-costs)"),
@@ -181,11 +194,97 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"SecondFunctions",
                 with_domain(kBoxes, "(:predicates", "(:functions (f)) (:functions (g)) (:predicates"),
                 "domain.pddl: line 3: the domain holds a second :FUNCTIONS section"},
+        Refusal{"SecondDomainOfAProblem", with_problem(kBoxes, "(:domain boxes)", "(:domain boxes)\n(:domain boxes)"),
+                "problem.pddl: line 2: the problem holds a second :DOMAIN section"},
         Refusal{"NoGoal", with_problem(kBoxes, "\n(:goal (at b inn))", ""),
                 "problem.pddl: the goal is missing: the problem has no :goal section"},
         Refusal{"NoGoalOnTheFirstRoad",
                 with_problem(kCanal, "(:goal (and (steady long) (in b7 town) (in b1 sea)))", ""),
                 "problem.pddl: the goal is missing"}),
+    row_name);
+
+// One walk of five time units; the numeric road reads a durative action's parts in a fixed order.
+const Task kWalk = {R"((define (domain walk) (:requirements :durative-actions :typing)
+(:types place)
+(:predicates (at ?p - place) (road ?a ?b - place))
+(:durative-action go :parameters (?a ?b - place)
+ :duration (= ?duration 5)
+ :condition (and (at start (at ?a)) (over all (road ?a ?b)))
+ :effect (and (at start (not (at ?a))) (at end (at ?b)))))",
+                    R"((define (problem walk1) (:domain walk) (:objects home inn - place)
+(:init (at home) (road home inn)) (:goal (at inn))))"};
+
+// A second part of an action replaced the first without a word: an empty effect written second made
+// the action do nothing, so that a solvable task seemed to have no plan, and a second duration
+// changed the plan's times. Two actions of one name gave a plan that names either.
+INSTANTIATE_TEST_SUITE_P(
+    Actions, RefusedTask,
+    ::testing::Values(
+        Refusal{"SecondPrecondition",
+                with_domain(kBoxes, " :precondition (and (at", " :precondition (and) :precondition (and (at"),
+                "domain.pddl: line 5: the action MOVE holds a second :PRECONDITION"},
+        Refusal{"SecondEffect",
+                with_domain(kBoxes, " :effect (and (at ?b ?to)", " :effect (and) :effect (and (at ?b ?to)"),
+                "domain.pddl: line 6: the action MOVE holds a second :EFFECT"},
+        Refusal{"SecondPreconditionOnTheFirstRoad",
+                with_domain(kCanal, ":precondition (and (going-down-in ?c)",
+                            ":precondition (and) :precondition (and (going-down-in ?c)"),
+                "domain.pddl: line 18: the action DOWN-OUT holds a second :PRECONDITION"},
+        Refusal{"SecondEffectOnTheFirstRoad",
+                with_domain(kCanal, "(not (rear ?out ?c)) (rear ?next ?c)))",
+                            "(not (rear ?out ?c)) (rear ?next ?c)) :effect (and))"),
+                "domain.pddl: line 20: the action DOWN-OUT holds a second :EFFECT"},
+        Refusal{"SecondDuration",
+                with_domain(kWalk, ":duration (= ?duration 5)", ":duration (= ?duration 5) :duration (= ?duration 1)"),
+                "domain.pddl: line 5: the action GO holds a second :DURATION"},
+        Refusal{"SecondCondition", with_domain(kWalk, " :effect", " :condition (at start (road ?b ?a))\n :effect"),
+                "domain.pddl: line 7: the action GO holds a second :CONDITION"},
+        Refusal{"SecondEffectOfADurativeAction",
+                with_domain(kWalk, "(at end (at ?b)))", "(at end (at ?b))) :effect (at end (at ?a))"),
+                "domain.pddl: line 7: the action GO holds a second :EFFECT"},
+        Refusal{"ActionDefinedTwice",
+                with_domain(kBoxes, "(:action move",
+                            "(:action MOVE :parameters () :precondition (and) :effect (and))\n(:action move"),
+                "domain.pddl: line 5: the domain defines the action MOVE twice"},
+        Refusal{
+            "ActionDefinedTwiceOnTheFirstRoad",
+            with_domain(kCanal, "(:action down-out",
+                        "(:action down-enter :parameters () :precondition (and) :effect (and))\n  (:action down-out"),
+            "domain.pddl: line 16: the domain defines the action DOWN-ENTER twice"},
+        Refusal{"ActionAndDurativeActionOfOneName",
+                with_domain(kWalk, "(:durative-action go",
+                            "(:action go :parameters () :precondition (and) :effect (and))\n(:durative-action go"),
+                "domain.pddl: line 5: the domain defines the action GO twice"}),
+    row_name);
+
+// A misspelt head, a parenthesis too many and a file cut off were reported with what the section
+// before them expected, and nothing more.
+INSTANTIATE_TEST_SUITE_P(
+    Misspelt, RefusedTask,
+    ::testing::Values(Refusal{"SectionOfAProblem", with_problem(kBoxes, "(:init", "(:inits"),
+                              "problem.pddl: syntax error in line 3, ':INITS':\nproblem name expected\na problem's "
+                              "sections are :domain, :objects, :init"},
+                      Refusal{"SectionOfADomain", with_domain(kBoxes, "(:predicates", "(:predicate"),
+                              "domain.pddl: syntax error in line 3, ':PREDICATE':\ntype definition expected\na "
+                              "domain's sections are :requirements"},
+                      Refusal{"SectionOnTheFirstRoad", with_problem(kCanal, "(:goal", "(:goals"),
+                              "problem.pddl: syntax error in line 9, ':GOALS':\ninitial facts definition expected\na "
+                              "problem's sections are"},
+                      Refusal{"ParenthesisAfterTheProblem",
+                              {kBoxes.domain, kBoxes.problem + ")"},
+                              "problem.pddl: syntax error in line 4, ')':\ngoal definition expected\nthe file goes on "
+                              "after the end of the problem's definition"},
+                      Refusal{"ParenthesisAfterTheDomain",
+                              {kBoxes.domain + ")", kBoxes.problem},
+                              "domain.pddl: syntax error in line 6, ')':\naction definition is not correct\nthe file "
+                              "goes on after the end of the domain's definition"},
+                      Refusal{"ProblemCutOff",
+                              {kBoxes.domain, kBoxes.problem.substr(0, kBoxes.problem.find("(road"))},
+                              "the file ends before 2 parentheses are closed"},
+                      Refusal{"DomainCutOff",
+                              {kBoxes.domain.substr(0, kBoxes.domain.size() - 1), kBoxes.problem},
+                              "domain.pddl: syntax error in line 6, '':\naction definition is not correct\nthe file "
+                              "ends before 1 parenthesis is closed"}),
     row_name);
 
 using StillRead = NamedTask;
@@ -222,7 +321,19 @@ INSTANTIATE_TEST_SUITE_P(
         StillRead{"EmptyGoal", with_problem(kBoxes, "(:goal (at b inn))", "(:goal (and))")},
         StillRead{"EmptyGoalOnTheFirstRoad",
                   with_problem(kCanal, "(:goal (and (steady long) (in b7 town) (in b1 sea)))", "(:goal (and))")},
-        StillRead{"OneOfEachSectionOnTheFirstRoad", kCanal}),
+        StillRead{"OneOfEachSectionOnTheFirstRoad", kCanal},
+        StillRead{"SectionsInAnotherOrder",
+                  {replaced(kBoxes.domain, "(:requirements :strips :typing)\n(:types box place)",
+                            "(:types box place) (:requirements :strips :typing)\n"),
+                   "(define (problem boxes1) (:goal (at b inn)) (:init (at b home) (road home inn))\n"
+                   "(:objects b - box home inn - place) (:domain boxes))"}},
+        StillRead{"SectionsInAnotherOrderOnTheFirstRoad",
+                  with_problem(with_problem(kCanal, "(:goal (and (steady long) (in b7 town) (in b1 sea)))", ""),
+                               "(:objects", "(:goal (and (steady long) (in b7 town) (in b1 sea)))\n  (:objects")},
+        StillRead{
+            "EmptyObjectsWithConstants",
+            with_problem(with_domain(kBoxes, "(:predicates", "(:constants b - box home inn - place)\n(:predicates"),
+                         "(:objects b - box home inn - place)", "(:objects)")}),
     row_name);
 
 // The checker cannot read the mark that some editors put first, so only the program's end is judged.

@@ -1,6 +1,8 @@
 // Actions, durative actions and the rules of derived predicates, with the operators that are
 // compiled from them as they are read.
+#include <algorithm>
 #include <utility>
+#include <vector>
 
 #include "pddl/parser/rules.h"
 #include "support/brel.h"
@@ -35,8 +37,26 @@ void read_duration(Reader& reader) {
   } while (conjunction && !reader.accept(Close));
 }
 
+// A second precondition, condition, duration or effect would replace the first without a word, so
+// that the action did what the file does not say. Variables may be added to.
+void refuse_repeated_part(Reader& reader, std::vector<TokenKind>& held, const PlOperator& action) {
+  const Token& part = reader.current();
+  if (part.kind == Vars) return;
+  if (std::ranges::find(held, part.kind) != held.end()) {
+    reader.refuse_line(part.line, "the action " + action.name + " holds a second " + std::string(part.text));
+  }
+  held.push_back(part.kind);
+}
+
+void expect_part(Reader& reader, std::vector<TokenKind>& held, const PlOperator& action, TokenKind part) {
+  refuse_repeated_part(reader, held, action);
+  reader.expect(part);
+}
+
 void read_parts_in_any_order(Reader& reader, PlOperator& action) {
+  std::vector<TokenKind> held;
   while (!reader.sees(Close)) {
+    refuse_repeated_part(reader, held, action);
     if (reader.accept(Vars)) {
       append(action.params, read_variables(reader));
     } else if (reader.accept(Effect)) {
@@ -64,14 +84,16 @@ void splice(PlNode& conjunction, PlNode effect) {
 
 // The duration becomes an effect, so that the ground action computes it like any other value.
 void read_numeric_durative_parts(Reader& reader, PlOperator& action) {
-  reader.expect(Duration);
+  std::vector<TokenKind> held;
+  expect_part(reader, held, action, Duration);
   read_duration(reader);
-  reader.expect(Condition);
+  expect_part(reader, held, action, Condition);
   action.preconds = read_durative_condition(reader);
-  reader.expect(Effect);
+  expect_part(reader, held, action, Effect);
   action.effects.sons.push_back(numeric_effect_node(
       NumericEffectKind::Assign, head_exp({std::string(kDurationFunction)}), action.duration.front().value));
   splice(action.effects, read_durative_effect(reader));
+  if (!reader.sees(Close)) refuse_repeated_part(reader, held, action);
   Brel.durative_actions = true;
 }
 
@@ -108,7 +130,12 @@ void add_operator(PlOperator op, OperatorKind kind) {
 
 void read_any_action(Reader& reader, bool durative) {
   reader.arm("action definition is not correct");
+  const int line = reader.current().line;
   PlOperator action{.name = std::string(reader.expect(Name)), .durative = durative};
+  // Two actions of one name would make a plan that names either of them.
+  if (!reader.action_names.insert(action.name).second) {
+    reader.refuse_line(line, "the domain defines the action " + action.name + " twice");
+  }
   const ScopedValue current(reader.action, &action);
   const std::size_t known_preferences = gparsed.gloaded_preferences.size();
   if (reader.accept(Parameters)) action.params = read_variables(reader);

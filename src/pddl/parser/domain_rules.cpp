@@ -40,6 +40,11 @@ constexpr Requirement kRequirements[] = {
 // Refused, although a domain that declares :fluents in their place is read.
 constexpr std::string_view kReadAsFluents[] = {":NUMERIC-FLUENTS", ":ACTION-COSTS"};
 
+// Added to the message that the section before a misspelt head armed.
+constexpr std::string_view kDomainSections =
+    "a domain's sections are :requirements, :types, :constants, :predicates, :functions, :constraints, "
+    ":action, :durative-action and :derived";
+
 void read_requirement(Reader& reader) {
   if (!reader.sees(Name) && !reader.sees(Constraints)) reader.syntax_error();
   const std::string_view keyword = reader.current().text;
@@ -91,6 +96,7 @@ void read_section(Reader& reader) {
     reader.arm("constraint definition is not correct");
     read_constraints(reader);
   } else {
+    if (reader.sees(Open)) reader.add_to_message(kDomainSections);
     reader.unknown_construct();
   }
   reader.expect(Close);
@@ -118,13 +124,18 @@ void announce_domain_once() {
 
 void read_domain(Reader& reader) {
   reader.arm("domain definition expected");
+  if (reader.sees(End)) reader.add_to_message("the file defines no domain");
   reader.expect_open(Define);
+  if (reader.head() == Name && reader.following().text == "PROBLEM") {
+    reader.add_to_message("the file defines a problem, where a domain was expected");
+  }
   reader.expect_open(Domain);
   gparsed.gdomain_name = reader.closed(reader.expect(Name));
   while (!reader.accept(Close)) read_section(reader);
   refuse_undeclared_types(reader);
   if (!reader.numeric()) announce_domain_once();
   if (reader.head() == Define) refuse_second_definition(reader);
+  reader.add_to_message("the file goes on after the end of the domain's definition");
   reader.expect(End);
 }
 

@@ -11,6 +11,10 @@ namespace {
 
 using enum TokenKind;
 
+// Added to the message that the section before a misspelt head armed.
+constexpr std::string_view kProblemSections =
+    "a problem's sections are :domain, :objects, :init, :goal, :constraints and :metric";
+
 // After "(=".
 PlNode read_initial_value(Reader& reader) {
   ParseExpNode head = read_function_head(reader, reader.numeric() ? Terms::Names : Terms::Both);
@@ -73,6 +77,7 @@ void read_section(Reader& reader) {
   } else if (reader.accept_open(Metric)) {
     read_metric(reader);
   } else {
+    if (reader.sees(Open)) reader.add_to_message(kProblemSections);
     reader.unknown_construct();
   }
   reader.expect(Close);
@@ -109,6 +114,7 @@ void read_problem(Reader& reader) {
   refuse_undeclared_types(reader);
   announce_problem(reader);
   if (reader.head() == Define) refuse_second_definition(reader);
+  reader.add_to_message("the file goes on after the end of the problem's definition");
   reader.expect(End);
 }
 

@@ -20,9 +20,10 @@ constexpr std::size_t kDigitsThatFloatHolds = 7;  // every whole number below 10
 
 // A second one would replace the first, or add to it, without a word. Actions and derived rules
 // may be many.
-constexpr TokenKind kOnceOnlySections[] = {
-    TokenKind::Requirements, TokenKind::Types,   TokenKind::Constants, TokenKind::Predicates, TokenKind::Functions,
-    TokenKind::Constraints,  TokenKind::Objects, TokenKind::Init,      TokenKind::Goal,       TokenKind::Metric};
+constexpr TokenKind kOnceOnlySections[] = {TokenKind::Requirements, TokenKind::Types,     TokenKind::Constants,
+                                           TokenKind::Predicates,   TokenKind::Functions, TokenKind::Constraints,
+                                           TokenKind::Objects,      TokenKind::Init,      TokenKind::Goal,
+                                           TokenKind::Metric,       TokenKind::ForDomain};
 
 std::string read_text(const std::string& path, FileKind file, Dialect dialect) {
   const std::string* const text = input_text(path);
@@ -68,7 +69,8 @@ Reader::Reader(const std::string& path, FileKind file, Dialect dialect)
 // Every recursion of the rules passes a parenthesis, so this one test bounds them all.
 std::string_view Reader::advance() {
   if (current_.depth + unwritten_depth_ > kMaxNesting) {
-    arm(pending_message_ + "\nthe file is nested deeper than the limit of " + std::to_string(kMaxNesting) +
+    add_to_message(
+        "the file is nested deeper than the limit of " + std::to_string(kMaxNesting) +
         (unwritten_depth_ == 0 ? " parentheses" : " levels, of parentheses, quantified variables and implications"));
     syntax_error();
   }
@@ -136,10 +138,16 @@ void Reader::refuse_repeated_section(int line, std::string_view section) const {
                         std::string(section) + " section");
 }
 
+// A file cut off in the middle ends inside a construct, which the expected one alone would not say.
 void Reader::syntax_error() const {
+  const int open = current_.depth;
+  const std::string cut_off =
+      sees(TokenKind::End) && open > 0
+          ? formatted("\nthe file ends before %d %s closed", open, open == 1 ? "parenthesis is" : "parentheses are")
+          : "";
   std::fflush(stdout);
-  std::fprintf(stderr, "\n%s: syntax error in line %d, '%s':\n%s\n", path_.c_str(), current_.line,
-               std::string(current_.text).c_str(), pending_message_.c_str());
+  std::fprintf(stderr, "\n%s: syntax error in line %d, '%s':\n%s%s\n", path_.c_str(), current_.line,
+               std::string(current_.text).c_str(), pending_message_.c_str(), cut_off.c_str());
   end_run(ExitStatus::Error);
 }
 

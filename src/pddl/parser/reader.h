@@ -61,6 +61,8 @@ class Reader {
 
   // Sets the explanation of every syntax error from here on.
   void arm(std::string message) { pending_message_ = std::move(message); }
+  // Adds a line to it that says more than the armed message can.
+  void add_to_message(std::string_view line) { pending_message_ += "\n" + std::string(line); }
 
   [[noreturn]] void syntax_error() const;
 
@@ -80,7 +82,8 @@ class Reader {
   PlOperator* action = nullptr;
   TypedList enclosing_variables;  // of the foralls around a preference or constraint
   std::unordered_set<std::string> marker_names;
-  std::vector<TypeUse> used_types;  // every type after a '-', to be checked against the domain's
+  std::unordered_set<std::string> action_names;  // of the actions and durative actions read so far
+  std::vector<TypeUse> used_types;               // every type after a '-', to be checked against the domain's
 
  private:
   std::string path_;

@@ -62,7 +62,7 @@ constexpr bool may_end_name(char c) { return is_separator(c) || kAfterName.find(
 }  // namespace
 
 // A variable's or a keyword's sign stands first, and is the fault only when no name follows it.
-// A number may run into a letter.
+// A number may run into a letter or a second point.
 char stray_character(std::string_view stray) {
   std::size_t at = stray.size() > 1 && (stray[0] == '?' || stray[0] == ':') ? 1 : 0;
   const auto skip = [&](auto holds) {
@@ -71,7 +71,9 @@ char stray_character(std::string_view stray) {
   const bool is_number = is_digit(stray[at]) || (stray.size() > at + 1 && is_digit(stray[at + 1]));
   if (is_number) {
     if (stray[at] == '-') ++at;
-    skip([](char c) { return is_digit(c) || c == '.'; });
+    skip(is_digit);
+    if (at < stray.size() && stray[at] == '.') ++at;  // a number holds one point; the second is the fault
+    skip(is_digit);
   } else if (is_letter(stray[at])) {
     skip(continues_name);
   }
