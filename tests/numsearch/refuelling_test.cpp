@@ -135,8 +135,25 @@ const Task kBulk = {R"(
    (:init (at yard) (depot yard) (market town) (road yard mid) (road mid town) (= (fuel) 3) (= (cargo) 0) (= (sold) 0))
    (:goal (>= (sold) 1))))"};
 
+// A spare battery is swapped in, and charged only while it holds less than 4: the spare is both
+// tested and carried into the battery, so a state with a fuller spare is no repeat of one with less.
+const Task kSwap = {R"(
+  (define (domain swap) (:requirements :typing :fluents) (:types spot)
+   (:predicates (at ?s - spot) (link ?a ?b - spot) (depot ?s - spot))
+   (:functions (battery) (spare))
+   (:action go :parameters (?a ?b - spot) :precondition (and (at ?a) (link ?a ?b) (> (battery) 0))
+    :effect (and (at ?b) (not (at ?a)) (decrease (battery) 1)))
+   (:action swap :parameters (?s - spot) :precondition (and (at ?s) (depot ?s))
+    :effect (and (assign (battery) (spare)) (assign (spare) (battery))))
+   (:action charge-spare :parameters (?s - spot) :precondition (and (at ?s) (depot ?s) (< (spare) 4))
+    :effect (increase (spare) 1))))",
+                    R"(
+  (define (problem swap-1) (:domain swap) (:objects s0 s1 s2 s3 - spot)
+   (:init (at s0) (depot s0) (link s0 s1) (link s1 s2) (link s2 s3) (= (battery) 1) (= (spare) 2))
+   (:goal (at s3))))"};
+
 INSTANTIATE_TEST_SUITE_P(
-    LoadThatBurnsFuel, Refuelling,
+    CarriedIntoAnotherFluent, Refuelling,
     ::testing::Values(
         Variant{"OneAndOneBurnt", kBulk},
         Variant{"BurntByTheLoadAlone",
@@ -161,7 +178,10 @@ INSTANTIATE_TEST_SUITE_P(
                 with_domain(with_domain(kBulk, "(depot ?p)) :effect (increase (cargo) 1)",
                                         "(depot ?p) (<= (cargo) 2)) :effect (increase (cargo) 1)"),
                             "(depot ?p)) :effect (increase (cargo) 2)",
-                            "(depot ?p) (<= (cargo) 1)) :effect (increase (cargo) 2)")}),
+                            "(depot ?p) (<= (cargo) 1)) :effect (increase (cargo) 2)")},
+        Variant{"SpareSwappedIn", kSwap},
+        Variant{"SpareChargedByTwo", with_domain(kSwap, "(< (spare) 4))\n    :effect (increase (spare) 1)",
+                                                 "(<= (spare) 2))\n    :effect (increase (spare) 2)")}),
     row_name);
 
 INSTANTIATE_TEST_SUITE_P(
