@@ -126,6 +126,48 @@ INSTANTIATE_TEST_SUITE_P(
                       0}),
     row_name);
 
+// A patrol with no escort to be had, whose battery a dock charges without end: the search that keeps
+// the preference can never run out of states, so it has to see from the start that it is hopeless.
+const Task kPatrol = {R"((define (domain patrol) (:requirements :typing :fluents :preferences) (:types spot)
+  (:predicates (at ?s - spot) (link ?a ?b - spot) (dock ?s - spot) (escort)) (:functions (battery))
+  (:action go :parameters (?a ?b - spot)
+   :precondition (and (at ?a) (link ?a ?b) (>= (battery) 2) (preference safe (escort)))
+   :effect (and (at ?b) (not (at ?a)) (decrease (battery) 2)))
+  (:action charge :parameters (?s - spot) :precondition (and (at ?s) (dock ?s)) :effect (increase (battery) 2))))",
+                      R"((define (problem patrol-1) (:domain patrol) (:objects s0 s1 s2 - spot)
+  (:init (at s0) (dock s0) (dock s1) (link s0 s1) (link s1 s2) (= (battery) 2))
+  (:goal (at s2)) (:metric minimize (is-violated safe))))"};
+
+const Task kDurativePatrol = with_domain(
+    with_domain(with_domain(kPatrol, ":preferences)", ":durative-actions :preferences)"),
+                R"((:action go :parameters (?a ?b - spot)
+   :precondition (and (at ?a) (link ?a ?b) (>= (battery) 2) (preference safe (escort)))
+   :effect (and (at ?b) (not (at ?a)) (decrease (battery) 2))))",
+                R"((:durative-action go :parameters (?a ?b - spot) :duration (= ?duration 2)
+   :condition (and (at start (at ?a)) (over all (link ?a ?b)) (at start (>= (battery) 2))
+    (preference safe (at start (escort))))
+   :effect (and (at start (not (at ?a))) (at end (at ?b)) (at start (decrease (battery) 2)))))"),
+    "(:action charge :parameters (?s - spot) :precondition (and (at ?s) (dock ?s)) :effect (increase (battery) 2))",
+    "(:durative-action charge :parameters (?s - spot) :duration (= ?duration 1)\n"
+    "   :condition (and (over all (at ?s)) (at start (dock ?s))) :effect (at end (increase (battery) 2)))");
+
+INSTANTIATE_TEST_SUITE_P(
+    WithAFluentThatGrowsWithoutEnd, StepPreference,
+    ::testing::Values(
+        PreferredStep{"ReadByTheStep", kPatrol, 2},
+        PreferredStep{"UnderAnAlways",
+                      with_problem(with_domain(with_domain(kPatrol, ":preferences)", ":preferences :constraints)"),
+                                               "(>= (battery) 2) ", ""),
+                                   "(:metric", "(:constraints (always (>= (battery) 1))) (:metric"),
+                      2},
+        PreferredStep{"ReadByADurativeStep", kDurativePatrol, 2},
+        PreferredStep{
+            "KeptWithAnEscort",
+            with_domain(kPatrol, "(:action charge",
+                        "(:action hire :parameters () :precondition (and) :effect (escort))\n  (:action charge"),
+            0}),
+    row_name);
+
 INSTANTIATE_TEST_SUITE_P(
     Durative, StepPreference,
     ::testing::Values(

@@ -234,6 +234,7 @@ bool find_verified_plan_breaking_preferences(const dis_State& start, const std::
   if (!has_preference_variants()) return false;
   if (traces_at(1)) std::printf("\nPlanning again, with steps that break the preferences of their conditions.\n");
   priority_threshold = kVariantPriority;
+  dis_records_changed();
   saved_dis_gflogic_goal = targeted_goals;
   return find_verified_plan(start) || find_verified_plan_giving_up_targets(start, stated_goals);
 }
