@@ -151,6 +151,26 @@ const Task kDurativePatrol = with_domain(
     "(:durative-action charge :parameters (?s - spot) :duration (= ?duration 1)\n"
     "   :condition (and (over all (at ?s)) (at start (dock ?s))) :effect (at end (increase (battery) 2)))");
 
+// A ferry prefers to sail in calm water, which comes only once its dock has closed: the plan that
+// keeps the preference has no schedule, and the one that breaks it sails as soon as the dock opens.
+const Task kFerry = {
+    R"((define (domain ferry) (:requirements :typing :durative-actions :timed-initial-literals :preferences)
+  (:types shore) (:predicates (at ?s - shore) (crossing ?a ?b - shore) (calm) (open-dock))
+  (:durative-action sail :parameters (?a ?b - shore) :duration (= ?duration 4)
+   :condition (and (at start (at ?a)) (over all (crossing ?a ?b)) (at start (open-dock))
+    (preference smooth (at start (calm))))
+   :effect (and (at start (not (at ?a))) (at end (at ?b))))))",
+    R"((define (problem ferry-1) (:domain ferry) (:objects north south - shore)
+  (:init (at north) (crossing north south) (at 2 (open-dock)) (at 30 (calm)) (at 20 (not (open-dock))))
+  (:goal (at south)) (:metric minimize (+ (total-time) (* 10 (is-violated smooth))))))"};
+
+INSTANTIATE_TEST_SUITE_P(
+    Timed, StepPreference,
+    ::testing::Values(PreferredStep{"KeptOnlyTooLate", kFerry, 16.001},
+                      PreferredStep{"KeptLater", with_problem(kFerry, " (at 20 (not (open-dock)))", "")},
+                      PreferredStep{"NeverKept", with_problem(kFerry, " (at 30 (calm))", ""), 16.001}),
+    row_name);
+
 INSTANTIATE_TEST_SUITE_P(
     WithAFluentThatGrowsWithoutEnd, StepPreference,
     ::testing::Values(
