@@ -98,6 +98,14 @@ const Task kNeverAnUmbrella =
                              ":negative-preconditions :constraints"),
                  "(:metric", "(:constraints (always (not (umbrella)))) (:metric");
 
+// The umbrella is to be had, but only after a permit that nobody gives: the plan that keeps DRY
+// breaks the hard constraint, and the one that breaks DRY keeps it.
+const Task kUmbrellaWithoutAPermit =
+    with_problem(with_domain(with_domain(umbrella("(preference dry (umbrella))", kDry, kTakeUmbrella),
+                                         ":negative-preconditions", ":negative-preconditions :constraints"),
+                             "(coat))", "(coat) (permit))"),
+                 "(:metric", "(:constraints (sometime-before (umbrella) (permit))) (:metric");
+
 const Task kAlsoAtTheEnd = with_problem(
     umbrella("(preference dry (umbrella))", "(:metric minimize (+ (is-violated dry) (is-violated there)))"),
     "(and (me-at meadow))", "(and (me-at meadow) (preference there (umbrella)))");
@@ -119,6 +127,7 @@ INSTANTIATE_TEST_SUITE_P(
         PreferredStep{"OnADerivedFact", kShelter, 1}, PreferredStep{"WithAGoalPreference", kAlsoAtTheEnd, 2},
         PreferredStep{"UnderAHardConstraint", kNeverAnUmbrella, 1},
         PreferredStep{"KeptWhereItCanBe", umbrella("(preference dry (umbrella))", kDry, kTakeUmbrella), 0},
+        PreferredStep{"KeptOnlyAgainstAHardConstraint", kUmbrellaWithoutAPermit, 1},
         PreferredStep{"KeptOnceItStopsRaining",
                       three_walks(umbrella("(preference dry (not (raining)))", kDry,
                                            "(:action wait :parameters () :precondition (and) "
