@@ -22,4 +22,12 @@ inline std::vector<std::vector<int>> preference_keepers;
 
 inline bool has_preference_variants() { return !preference_keepers.empty(); }
 
+// A variant that the search does not apply yet. The relaxed plan leaves it out as well: with it, a
+// task whose steps cannot keep their preferences looks solvable to the heuristic, and a search over
+// a fluent that grows without end would never give up.
+inline bool is_withheld_variant(int op) {
+  return priority_threshold > kVariantPriority && op < static_cast<int>(priority.size()) &&
+         priority[op] == kVariantPriority;
+}
+
 }  // namespace korvex

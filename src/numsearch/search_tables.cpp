@@ -99,22 +99,26 @@ bool saturates(std::span<const LinearTerm> sum, const std::vector<std::uint8_t>&
 
 bool changes(const dis_FlConn& fluent) { return !fluent.IN.empty() || !fluent.AS.empty(); }
 
-// The changing fluents that no test reads but that updates carry, directly or through others, into
-// one that a test reads: a state that has stored more of one is no repeat of the state before. A
-// twin stands for its fluent; `tested` is by fluent, and gains the feeders.
+// The changing fluents that updates carry, directly or through others, into one that a test reads:
+// a state that has stored more of one is no repeat of the state before. A fluent that a test reads
+// is among them too, since more of it may be no better: more cargo may burn more fuel. A twin
+// stands for its fluent; `tested` is by fluent, and gains the feeders.
 std::vector<int> feeders_of(std::vector<std::uint8_t>& tested) {
   std::vector<int> unread;
   for (int fl = 0; fl < size_of(tested); ++fl) {
     if (tested[fl]) unread.push_back(fl);
   }
+  std::vector<std::uint8_t> feeds(tested.size());
   std::vector<int> feeders;
   auto feed = [&](int fl_) {
     const LinearTerm amount{.fl = fl_, .c = 1};
     for (const LinearTerm& part : real_terms(amount)) {
       const int fed = is_twin(part.fl) ? lminus_fluent[part.fl] : part.fl;
-      if (tested[fed] || !changes(dis_gfl_conn[fed])) continue;
-      tested[fed] = true;
+      if (feeds[fed] || !changes(dis_gfl_conn[fed])) continue;
+      feeds[fed] = true;
       feeders.push_back(fed);
+      if (tested[fed]) continue;
+      tested[fed] = true;
       unread.push_back(fed);
     }
   };

@@ -98,6 +98,14 @@ const Task kNeverAnUmbrella =
                              ":negative-preconditions :constraints"),
                  "(:metric", "(:constraints (always (not (umbrella)))) (:metric");
 
+// The umbrella is to be had, but only after a permit that nobody gives: the plan that keeps DRY
+// breaks the hard constraint, and the one that breaks DRY keeps it.
+const Task kUmbrellaWithoutAPermit =
+    with_problem(with_domain(with_domain(umbrella("(preference dry (umbrella))", kDry, kTakeUmbrella),
+                                         ":negative-preconditions", ":negative-preconditions :constraints"),
+                             "(coat))", "(coat) (permit))"),
+                 "(:metric", "(:constraints (sometime-before (umbrella) (permit))) (:metric");
+
 const Task kAlsoAtTheEnd = with_problem(
     umbrella("(preference dry (umbrella))", "(:metric minimize (+ (is-violated dry) (is-violated there)))"),
     "(and (me-at meadow))", "(and (me-at meadow) (preference there (umbrella)))");
@@ -119,11 +127,74 @@ INSTANTIATE_TEST_SUITE_P(
         PreferredStep{"OnADerivedFact", kShelter, 1}, PreferredStep{"WithAGoalPreference", kAlsoAtTheEnd, 2},
         PreferredStep{"UnderAHardConstraint", kNeverAnUmbrella, 1},
         PreferredStep{"KeptWhereItCanBe", umbrella("(preference dry (umbrella))", kDry, kTakeUmbrella), 0},
+        PreferredStep{"KeptOnlyAgainstAHardConstraint", kUmbrellaWithoutAPermit, 1},
         PreferredStep{"KeptOnceItStopsRaining",
                       three_walks(umbrella("(preference dry (not (raining)))", kDry,
                                            "(:action wait :parameters () :precondition (and) "
                                            ":effect (not (raining)))")),
                       0}),
+    row_name);
+
+// A patrol with no escort to be had, whose battery a dock charges without end: the search that keeps
+// the preference can never run out of states, so it has to see from the start that it is hopeless.
+const Task kPatrol = {R"((define (domain patrol) (:requirements :typing :fluents :preferences) (:types spot)
+  (:predicates (at ?s - spot) (link ?a ?b - spot) (dock ?s - spot) (escort)) (:functions (battery))
+  (:action go :parameters (?a ?b - spot)
+   :precondition (and (at ?a) (link ?a ?b) (>= (battery) 2) (preference safe (escort)))
+   :effect (and (at ?b) (not (at ?a)) (decrease (battery) 2)))
+  (:action charge :parameters (?s - spot) :precondition (and (at ?s) (dock ?s)) :effect (increase (battery) 2))))",
+                      R"((define (problem patrol-1) (:domain patrol) (:objects s0 s1 s2 - spot)
+  (:init (at s0) (dock s0) (dock s1) (link s0 s1) (link s1 s2) (= (battery) 2))
+  (:goal (at s2)) (:metric minimize (is-violated safe))))"};
+
+const Task kDurativePatrol = with_domain(
+    with_domain(with_domain(kPatrol, ":preferences)", ":durative-actions :preferences)"),
+                R"((:action go :parameters (?a ?b - spot)
+   :precondition (and (at ?a) (link ?a ?b) (>= (battery) 2) (preference safe (escort)))
+   :effect (and (at ?b) (not (at ?a)) (decrease (battery) 2))))",
+                R"((:durative-action go :parameters (?a ?b - spot) :duration (= ?duration 2)
+   :condition (and (at start (at ?a)) (over all (link ?a ?b)) (at start (>= (battery) 2))
+    (preference safe (at start (escort))))
+   :effect (and (at start (not (at ?a))) (at end (at ?b)) (at start (decrease (battery) 2)))))"),
+    "(:action charge :parameters (?s - spot) :precondition (and (at ?s) (dock ?s)) :effect (increase (battery) 2))",
+    "(:durative-action charge :parameters (?s - spot) :duration (= ?duration 1)\n"
+    "   :condition (and (over all (at ?s)) (at start (dock ?s))) :effect (at end (increase (battery) 2)))");
+
+// A ferry prefers to sail in calm water, which comes only once its dock has closed: the plan that
+// keeps the preference has no schedule, and the one that breaks it sails as soon as the dock opens.
+const Task kFerry = {
+    R"((define (domain ferry) (:requirements :typing :durative-actions :timed-initial-literals :preferences)
+  (:types shore) (:predicates (at ?s - shore) (crossing ?a ?b - shore) (calm) (open-dock))
+  (:durative-action sail :parameters (?a ?b - shore) :duration (= ?duration 4)
+   :condition (and (at start (at ?a)) (over all (crossing ?a ?b)) (at start (open-dock))
+    (preference smooth (at start (calm))))
+   :effect (and (at start (not (at ?a))) (at end (at ?b))))))",
+    R"((define (problem ferry-1) (:domain ferry) (:objects north south - shore)
+  (:init (at north) (crossing north south) (at 2 (open-dock)) (at 30 (calm)) (at 20 (not (open-dock))))
+  (:goal (at south)) (:metric minimize (+ (total-time) (* 10 (is-violated smooth))))))"};
+
+INSTANTIATE_TEST_SUITE_P(
+    Timed, StepPreference,
+    ::testing::Values(PreferredStep{"KeptOnlyTooLate", kFerry, 16.001},
+                      PreferredStep{"KeptLater", with_problem(kFerry, " (at 20 (not (open-dock)))", "")},
+                      PreferredStep{"NeverKept", with_problem(kFerry, " (at 30 (calm))", ""), 16.001}),
+    row_name);
+
+INSTANTIATE_TEST_SUITE_P(
+    WithAFluentThatGrowsWithoutEnd, StepPreference,
+    ::testing::Values(
+        PreferredStep{"ReadByTheStep", kPatrol, 2},
+        PreferredStep{"UnderAnAlways",
+                      with_problem(with_domain(with_domain(kPatrol, ":preferences)", ":preferences :constraints)"),
+                                               "(>= (battery) 2) ", ""),
+                                   "(:metric", "(:constraints (always (>= (battery) 1))) (:metric"),
+                      2},
+        PreferredStep{"ReadByADurativeStep", kDurativePatrol, 2},
+        PreferredStep{
+            "KeptWithAnEscort",
+            with_domain(kPatrol, "(:action charge",
+                        "(:action hire :parameters () :precondition (and) :effect (escort))\n  (:action charge"),
+            0}),
     row_name);
 
 INSTANTIATE_TEST_SUITE_P(

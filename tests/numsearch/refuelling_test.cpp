@@ -117,6 +117,73 @@ const Task kLine = {R"(
     (= (battery) 1))
    (:goal (at s6))))"};
 
+// A lorry loads one or two units of bulk at the yard and sells one in town, two drives away; each
+// drive burns a unit of fuel and one for each unit on board, so that only the small load gets
+// there. The larger load has more of what the sale needs but is no better for it.
+const Task kBulk = {R"(
+  (define (domain bulk) (:requirements :typing :fluents) (:types place)
+   (:predicates (at ?p - place) (road ?a ?b - place) (depot ?p - place) (market ?p - place))
+   (:functions (fuel) (cargo) (sold))
+   (:action load-one :parameters (?p - place) :precondition (and (at ?p) (depot ?p)) :effect (increase (cargo) 1))
+   (:action load-two :parameters (?p - place) :precondition (and (at ?p) (depot ?p)) :effect (increase (cargo) 2))
+   (:action drive :parameters (?a ?b - place) :precondition (and (at ?a) (road ?a ?b) (>= (fuel) 1))
+    :effect (and (at ?b) (not (at ?a)) (decrease (fuel) (+ 1 (cargo)))))
+   (:action sell :parameters (?p - place) :precondition (and (at ?p) (market ?p) (>= (cargo) 1))
+    :effect (and (decrease (cargo) 1) (increase (sold) 1)))))",
+                    R"(
+  (define (problem bulk-1) (:domain bulk) (:objects yard mid town - place)
+   (:init (at yard) (depot yard) (market town) (road yard mid) (road mid town) (= (fuel) 3) (= (cargo) 0) (= (sold) 0))
+   (:goal (>= (sold) 1))))"};
+
+// A spare battery is swapped in, and charged only while it holds less than 4: the spare is both
+// tested and carried into the battery, so a state with a fuller spare is no repeat of one with less.
+const Task kSwap = {R"(
+  (define (domain swap) (:requirements :typing :fluents) (:types spot)
+   (:predicates (at ?s - spot) (link ?a ?b - spot) (depot ?s - spot))
+   (:functions (battery) (spare))
+   (:action go :parameters (?a ?b - spot) :precondition (and (at ?a) (link ?a ?b) (> (battery) 0))
+    :effect (and (at ?b) (not (at ?a)) (decrease (battery) 1)))
+   (:action swap :parameters (?s - spot) :precondition (and (at ?s) (depot ?s))
+    :effect (and (assign (battery) (spare)) (assign (spare) (battery))))
+   (:action charge-spare :parameters (?s - spot) :precondition (and (at ?s) (depot ?s) (< (spare) 4))
+    :effect (increase (spare) 1))))",
+                    R"(
+  (define (problem swap-1) (:domain swap) (:objects s0 s1 s2 s3 - spot)
+   (:init (at s0) (depot s0) (link s0 s1) (link s1 s2) (link s2 s3) (= (battery) 1) (= (spare) 2))
+   (:goal (at s3))))"};
+
+INSTANTIATE_TEST_SUITE_P(
+    CarriedIntoAnotherFluent, Refuelling,
+    ::testing::Values(
+        Variant{"OneAndOneBurnt", kBulk},
+        Variant{"BurntByTheLoadAlone",
+                with_problem(with_domain(kBulk, "(+ 1 (cargo))", "(cargo)"), "(= (fuel) 3)", "(= (fuel) 2)")},
+        Variant{"LoadOfAFunctionsWorth",
+                with_problem(with_domain(with_domain(kBulk, "(increase (cargo) 2)", "(increase (cargo) (batch))"),
+                                         "(sold))", "(sold) (batch))"),
+                             "(= (sold) 0)", "(= (sold) 0) (= (batch) 2)")},
+        Variant{"DurativeDrives",
+                with_domain(
+                    with_domain(kBulk, ":fluents)", ":fluents :durative-actions)"),
+                    R"((:action drive :parameters (?a ?b - place) :precondition (and (at ?a) (road ?a ?b) (>= (fuel) 1))
+    :effect (and (at ?b) (not (at ?a)) (decrease (fuel) (+ 1 (cargo)))))",
+                    R"((:durative-action drive :parameters (?a ?b - place) :duration (= ?duration 2)
+    :condition (and (at start (at ?a)) (over all (road ?a ?b)) (at start (>= (fuel) 1)))
+    :effect (and (at start (not (at ?a))) (at end (at ?b)) (at start (decrease (fuel) (+ 1 (cargo))))))")},
+        Variant{"OnlySmallLoads", with_domain(kBulk,
+                                              "(:action load-two :parameters (?p - place) :precondition (and (at ?p) "
+                                              "(depot ?p)) :effect (increase (cargo) 2))",
+                                              "")},
+        Variant{"LoadCappedFromAbove",
+                with_domain(with_domain(kBulk, "(depot ?p)) :effect (increase (cargo) 1)",
+                                        "(depot ?p) (<= (cargo) 2)) :effect (increase (cargo) 1)"),
+                            "(depot ?p)) :effect (increase (cargo) 2)",
+                            "(depot ?p) (<= (cargo) 1)) :effect (increase (cargo) 2)")},
+        Variant{"SpareSwappedIn", kSwap},
+        Variant{"SpareChargedByTwo", with_domain(kSwap, "(< (spare) 4))\n    :effect (increase (spare) 1)",
+                                                 "(<= (spare) 2))\n    :effect (increase (spare) 2)")}),
+    row_name);
+
 INSTANTIATE_TEST_SUITE_P(
     RechargedState, Refuelling,
     ::testing::Values(

@@ -4,8 +4,10 @@
 #include <cmath>
 #include <cstdint>
 
+#include "numfront/priority.h"
 #include "numsearch/relaxation/joins.h"
 #include "numsearch/search_tables.h"
+#include "support/brel.h"
 #include "support/containers.h"
 
 namespace korvex {
@@ -190,7 +192,8 @@ Network whole_network(int num_ops) {
   Selection selection(true);
   for (int ef = 0; ef < size_of(dis_gef_conn); ++ef) {
     const dis_EfConn& effect = dis_gef_conn[ef];
-    selection.effects[ef] = !effect.illegal && !effect.removed && effect.op < num_ops;
+    selection.effects[ef] =
+        !effect.illegal && !effect.removed && effect.op < num_ops && !(Brel.dis_road && is_withheld_variant(effect.op));
   }
   return NetworkBuilder(selection, false).build();
 }

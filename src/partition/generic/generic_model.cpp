@@ -282,6 +282,7 @@ bool find_verified_plan_breaking_preferences(const dis_State& start, const std::
   if (!has_preference_variants()) return false;
   if (traces_at(1)) std::printf("\nPlanning again, with steps that break the preferences of their conditions.\n");
   priority_threshold = kVariantPriority;
+  dis_records_changed();
   saved_dis_gflogic_goal = targeted_goals;
   return find_verified_plan(start) || find_verified_plan_giving_up_targets(start, stated_goals);
 }
@@ -308,14 +309,23 @@ void model0() {
       !find_verified_plan_breaking_preferences(start, targeted_goals, stated_goals)) {
     end_without_plan();
   }
-  if (is_fit_to_write()) return;
-  if (Brel.timed_initial_literals && find_plan_past_closed_start_facts(start)) return;
   // The targets say what holds at the end; a plan that breaks a hard constraint may lack what has to
   // hold on the way.
   const auto attempt = [&](std::span<const Stage> stages) {
     return find_verified_plan_through_stages(start, stages, stated_goals) && is_fit_to_write();
   };
-  if (!plan_through_stage_orders(start, attempt)) end_without_plan();
+  const auto is_written = [&] {
+    return is_fit_to_write() || (Brel.timed_initial_literals && find_plan_past_closed_start_facts(start)) ||
+           plan_through_stage_orders(start, attempt);
+  };
+  if (is_written()) return;
+  // A plan that keeps every preference of the steps may be one that no schedule fits, as where it
+  // waits for a literal that comes too late; one that breaks them may fit.
+  const bool kept_preferences = priority_threshold > kVariantPriority;
+  if (!kept_preferences || !find_verified_plan_breaking_preferences(start, targeted_goals, stated_goals) ||
+      !is_written()) {
+    end_without_plan();
+  }
 }
 
 }  // namespace korvex
