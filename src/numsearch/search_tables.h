@@ -29,8 +29,8 @@ struct SearchTables {
   std::vector<Key> fact_keys;
   FlatLists<int> preconditions;  // by effect
   RuleTables rules;
-  // Of the fluents that have one or are artificial; then, with no bound, each fluent that no test
-  // reads but an update carries into one that a test reads, once as itself and once negated.
+  // Of the fluents that have one or are artificial; then, with no bound, each fluent that an update
+  // carries into one that a test reads, once as itself and once negated.
   std::vector<NumericCondition> requirements;
   FlatLists<LinearTerm> required_sums;  // by requirement: its fluent, as a sum of real ones
   int bounded = 0;                      // the requirements before the feeders

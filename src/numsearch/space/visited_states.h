@@ -22,8 +22,8 @@ class VisitedStates {
     // Enough for every test is as good as more, also of a sum that a step may lower. Fast, but it
     // loses the plans that keep a surplus for later falls, as a recharge before a long drive does.
     Enough,
-    // Only of a sum that no step lowers is enough as good as more; a fluent that only feeds the
-    // updates of tested ones counts by its value.
+    // Only of a sum that no step lowers is enough as good as more; a fluent that feeds the updates
+    // of tested ones counts by its value.
     Dominated,
     Equal,
   };

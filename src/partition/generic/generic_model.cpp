@@ -257,8 +257,8 @@ struct BarredLiterals {
 // finds that a step or the goal needs such a fact after its literal, the search starts again
 // without it and plans a step that adds it, which the scheduler then puts after the literal. A fact
 // that a literal gives for too short a time, or a goal that a literal gives until another takes it
-// away, is found the same way, and the search then plans without that literal. Each round takes more facts out of the
-// start or bars more literals, so the rounds come to an end.
+// away, is found the same way, and the search then plans without that literal. Each round takes
+// more facts out of the start or bars more literals, so the rounds come to an end.
 bool find_plan_past_closed_start_facts(dis_State start) {
   BarredLiterals barred;
   for (;;) {

@@ -219,9 +219,9 @@ class Timetable {
     const int ef = least_conditional(gop_conn[step.op].E);
     const auto closing = closing_before_use(ef, step.duration, step.time, delay, supplies_.added_at());
     if (!closing) {
-      const std::span<const double> added_at = supplies_.added_at();
-      return {.start_fact = start_fact_closed_before_use(ef, step.duration, step.time, delay, added_at),
-              .literal_fact = literal_fact_closed_before_use(ef, step.duration, step.time, delay, added_at)};
+      const std::optional<int> fact = fact_closed_before_use(ef, step.duration, step.time, delay, supplies_.added_at());
+      if (fact && contains(saved_start_state.F, *fact)) return {.start_fact = fact};
+      return {.literal_fact = fact};
     }
     return {supplies_.adder(closing->fact), *closing};
   }

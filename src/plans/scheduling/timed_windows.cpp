@@ -259,17 +259,11 @@ std::optional<Closing> closing_before_use(int ef, double duration, double from, 
   return Closing{search.blocked, closing};
 }
 
-std::optional<int> start_fact_closed_before_use(int ef, double duration, double from, double margin,
-                                                std::span<const double> added_at) {
+std::optional<int> fact_closed_before_use(int ef, double duration, double from, double margin,
+                                          std::span<const double> added_at) {
   const int fact = search_windows(ef, duration, from, margin, added_at).closed;
-  if (fact == kNoFact || !contains(saved_start_state.F, fact)) return std::nullopt;
-  return fact;
-}
-
-std::optional<int> literal_fact_closed_before_use(int ef, double duration, double from, double margin,
-                                                  std::span<const double> added_at) {
-  const int fact = search_windows(ef, duration, from, margin, added_at).closed;
-  if (fact == kNoFact || contains(saved_start_state.F, fact) || !window_of(fact)->outlived_by_adds) return std::nullopt;
+  if (fact == kNoFact) return std::nullopt;
+  if (!contains(saved_start_state.F, fact) && !window_of(fact)->outlived_by_adds) return std::nullopt;
   return fact;
 }
 

@@ -66,15 +66,12 @@ struct Closing {
 std::optional<Closing> closing_before_use(int ef, double duration, double from, double margin,
                                           std::span<const double> added_at);
 
-// Where `first_start_in_windows` finds no start because a fact that holds at the start, and that
-// no step in `added_at` adds, is taken away by a literal before the effect could use it: that fact.
-std::optional<int> start_fact_closed_before_use(int ef, double duration, double from, double margin,
-                                                std::span<const double> added_at);
-
-// The same for a fact that only a literal gave the plan, whose windows are all too short or too
-// early for the effect, and that a step could add instead.
-std::optional<int> literal_fact_closed_before_use(int ef, double duration, double from, double margin,
-                                                  std::span<const double> added_at);
+// Where `first_start_in_windows` finds no start because the literals have taken a fact away, or
+// closed its every window, before the effect could use it, and no step in `added_at` adds it: that
+// fact, if a plan can do without those literals. So it is where the start holds it, or where a step
+// could add it in their place.
+std::optional<int> fact_closed_before_use(int ef, double duration, double from, double margin,
+                                          std::span<const double> added_at);
 
 // The time of the literal that takes the fact away for good, if one does. The goal needs such a
 // fact to be added again after it.
