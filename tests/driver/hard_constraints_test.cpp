@@ -14,6 +14,14 @@ class HardConstraint : public ::testing::TestWithParam<Constrained> {};
 
 TEST_P(HardConstraint, IsKeptByTheWrittenPlan) { EXPECT_TRUE(IsSolved(solve(GetParam().task))); }
 
+// The task without `:typing` and without the type's name after its objects and variables; the
+// declaration `(:types TYPE)` goes too where `declared` says that the domain holds it.
+Task untyped(const Task& task, std::string_view type, bool declared = true) {
+  const std::string of_type = " - " + std::string(type);
+  Task plain = with_problem(with_domain(with_domain(task, of_type, ""), ":typing ", ""), of_type, "");
+  return declared ? with_domain(plain, "(:types " + std::string(type) + ")", "") : plain;
+}
+
 // Two robots cross the same cell. Each move leaves its cell at its start and arrives at its end, so
 // two moves side by side put both robots in the cell at once, or one of them twice.
 const Task kCrossing = {R"(
@@ -186,11 +194,7 @@ INSTANTIATE_TEST_SUITE_P(
                     with_problem(with_problem(with_problem(kKitchen, "eggs rice - dish", "eggs rice beans - dish"),
                                               "(raw rice))", "(raw rice) (raw beans))"),
                                  "(cooked rice))", "(cooked rice) (cooked beans))")},
-        Constrained{"CleanPanUntyped",
-                    with_problem(with_domain(with_domain(with_domain(kKitchen, " - dish", ""), ":typing ", ""),
-                                             "(:types dish)", ""),
-                                 " - dish", "")},
-        Constrained{"CleanPanDurative", kDurativeKitchen},
+        Constrained{"CleanPanUntyped", untyped(kKitchen, "dish")}, Constrained{"CleanPanDurative", kDurativeKitchen},
         Constrained{"StoveOffAlone", with_problem(kKitchen, "(and (at end (pan-clean)) (at end (not (stove-on))))",
                                                   "(at end (not (stove-on)))")}),
     row_name);
@@ -210,8 +214,7 @@ const Task kSpillsDried = {R"(
   (define (problem spills-2) (:domain spills) (:objects red blue - can) (:init (full red) (full blue) (mopped))
    (:goal (and (painted red) (painted blue) (not (mopped)))) (:constraints (sometime-after (spill) (mopped)))))"};
 
-const Task kSpillsDriedUntyped =
-    with_problem(with_domain(with_domain(kSpillsDried, " - can", ""), ":typing ", ""), " - can", "");
+const Task kSpillsDriedUntyped = untyped(kSpillsDried, "can", false);
 
 const Task kDurativeSpillsDried = {R"(
   (define (domain spills) (:requirements :strips :typing :durative-actions :negative-preconditions :constraints)
@@ -297,10 +300,7 @@ INSTANTIATE_TEST_SUITE_P(
                     with_problem(with_problem(with_problem(kFragile, "vase lamp bowl - crate", "vase - crate"),
                                               "(on-shelf vase) (on-shelf lamp) (on-shelf bowl)", "(on-shelf vase)"),
                                  "(and (packed vase) (packed lamp) (packed bowl))", "(packed vase)")},
-        Constrained{"AfterEachAlarmUntyped",
-                    with_problem(with_domain(with_domain(with_domain(kFragile, " - crate", ""), ":typing ", ""),
-                                             "(:types crate)", ""),
-                                 " - crate", "")},
+        Constrained{"AfterEachAlarmUntyped", untyped(kFragile, "crate")},
         Constrained{"AfterEachAlarmDurative", kDurativeFragile},
         Constrained{"AfterEachAlarmAndAnEndState",
                     with_problem(kFragile, "(sometime-after (alarm) (reset))",
@@ -343,43 +343,37 @@ const Task kSpillsDriedAtEnd =
 
 INSTANTIATE_TEST_SUITE_P(
     GivingUpTargets, HardConstraint,
-    ::testing::Values(
-        Constrained{"SometimeAfterAndAnEndState", kLinen},
-        Constrained{"SometimeAfterAlone", with_problem(kLinen,
-                                                       "(and (sometime-after (cart-full) (cart-emptied)) "
-                                                       "(at end (not (cart-emptied))))",
-                                                       "(sometime-after (cart-full) (cart-emptied))")},
-        Constrained{"SometimeAfterOneBed", with_problem(with_problem(with_problem(kLinen, "b1 b2 b3 - bed", "b1 - bed"),
-                                                                     "(dirty b1) (dirty b2) (dirty b3)", "(dirty b1)"),
-                                                        "(and (made b1) (made b2) (made b3))", "(made b1)")},
-        Constrained{"SometimeAfterUntyped",
-                    with_problem(with_domain(with_domain(with_domain(kLinen, " - bed", ""), ":typing ", ""),
-                                             "(:types bed)", ""),
-                                 " - bed", "")},
-        Constrained{"SometimeAfterDurative", kDurativeLinen}),
+    ::testing::Values(Constrained{"SometimeAfterAndAnEndState", kLinen},
+                      Constrained{"SometimeAfterAlone", with_problem(kLinen,
+                                                                     "(and (sometime-after (cart-full) (cart-emptied)) "
+                                                                     "(at end (not (cart-emptied))))",
+                                                                     "(sometime-after (cart-full) (cart-emptied))")},
+                      Constrained{"SometimeAfterOneBed",
+                                  with_problem(with_problem(with_problem(kLinen, "b1 b2 b3 - bed", "b1 - bed"),
+                                                            "(dirty b1) (dirty b2) (dirty b3)", "(dirty b1)"),
+                                               "(and (made b1) (made b2) (made b3))", "(made b1)")},
+                      Constrained{"SometimeAfterUntyped", untyped(kLinen, "bed")},
+                      Constrained{"SometimeAfterDurative", kDurativeLinen}),
     row_name);
 
 // The end state, not the goal, denies the second condition, and a target of the goals kept it in the
 // first plan: the stages after the goals have to keep it anew.
 INSTANTIATE_TEST_SUITE_P(
     EndStateAfterTheGoals, HardConstraint,
-    ::testing::Values(
-        Constrained{"DeniesTheSecond", kSpillsDriedAtEnd},
-        Constrained{"DeniesTheSecondThreeCans",
-                    with_problem(with_problem(kSpillsDriedAtEnd, "red blue - can", "red blue green - can"),
-                                 "(full blue)", "(full blue) (full green)")},
-        Constrained{"DeniesTheSecondUntypedOneCan",
-                    with_problem(
-                        with_problem(with_problem(with_problem(with_domain(with_domain(kSpillsDriedAtEnd, " - can", ""),
-                                                                           ":typing ", ""),
-                                                               " - can", ""),
-                                                  "(full red) (full blue)", "(full red)"),
-                                     "(painted red) (painted blue)", "(painted red)"),
-                        "red blue", "red")},
-        Constrained{"DeniesTheSecondDurative",
-                    with_problem(with_problem(kDurativeSpillsDried, " (not (mopped))))", "))"),
-                                 "(sometime-after (spill) (mopped))",
-                                 "(and (sometime-after (spill) (mopped)) (at end (not (mopped))))")}),
+    ::testing::Values(Constrained{"DeniesTheSecond", kSpillsDriedAtEnd},
+                      Constrained{
+                          "DeniesTheSecondThreeCans",
+                          with_problem(with_problem(kSpillsDriedAtEnd, "red blue - can", "red blue green - can"),
+                                       "(full blue)", "(full blue) (full green)")},
+                      Constrained{"DeniesTheSecondUntypedOneCan",
+                                  with_problem(with_problem(with_problem(untyped(kSpillsDriedAtEnd, "can", false),
+                                                                         "(full red) (full blue)", "(full red)"),
+                                                            "(painted red) (painted blue)", "(painted red)"),
+                                               "red blue", "red")},
+                      Constrained{"DeniesTheSecondDurative",
+                                  with_problem(with_problem(kDurativeSpillsDried, " (not (mopped))))", "))"),
+                                               "(sometime-after (spill) (mopped))",
+                                               "(and (sometime-after (spill) (mopped)) (at end (not (mopped))))")}),
     row_name);
 
 // Every way leads through `a`, so a stage planned for one constraint alone passes the places of
@@ -432,8 +426,7 @@ INSTANTIATE_TEST_SUITE_P(
                                               "(road f a) (road a g) (road g a)"),
                                  "(sometime-before (at e) (at f))",
                                  "(sometime-before (at e) (at f)) (sometime-before (at f) (at g))")},
-        Constrained{"TwoSometimeBeforesUntyped",
-                    with_problem(with_domain(with_domain(kRoads, " - place", ""), ":typing ", ""), " - place", "")},
+        Constrained{"TwoSometimeBeforesUntyped", untyped(kRoads, "place", false)},
         Constrained{"TwoSometimeBeforesDurative", kDurativeRoads},
         Constrained{"TwoSometimeBeforesThreeWalkers", kWalkers},
         Constrained{"TwoSometimeBeforesThreeWalkersDurative", kDurativeWalkers},
