@@ -1,8 +1,8 @@
-// What the scanner passes over. A section that is passed over ends at the parenthesis that closes
-// it outside comments and quoted text, whatever parentheses those hold and however the lines end.
-// Every combination is read in the test's own process and compared with the files without the
-// passed section; a row of each section and road is run through the real program, whose plan and
-// a plan written here the checker judges.
+// What the scanner passes over and what it takes for a number. A section that is passed over ends
+// at the parenthesis that closes it outside comments and quoted text, whatever parentheses those
+// hold and however the lines end; a number holds a digit beside its point. Both are read in the
+// test's own process in every combination, and a row of each place and road is run through the
+// real program, whose plan and a plan written here the checker judges.
 #include <algorithm>
 
 #include "harness/parsed_text.h"
@@ -344,6 +344,108 @@ TEST_P(SkippedSectionRun, IsReadAsWithoutIt) {
 
 INSTANTIATE_TEST_SUITE_P(EachSectionAndRoad, SkippedSectionRun, ::testing::ValuesIn(run_rows()),
                          [](const auto& info) { return info.param.name; });
+
+// Where a number stands in each file of the numeric road's task.
+struct NumberPlace {
+  const char* name;
+  FileKind file;
+  const char* written;  // in the task as stated, with "N" for the number
+};
+
+constexpr NumberPlace kNumberPlaces[] = {
+    {"Precondition", FileKind::Domain, "(>= (fuel) N)"},
+    {"Effect", FileKind::Domain, "(decrease (fuel) N)"},
+    {"Init", FileKind::Problem, "(= (fuel) N)"},
+    {"Goal", FileKind::Problem, "(>= (fuel) N)"},
+};
+
+// The task with a number in `place`, and the line that holds it.
+std::pair<Task, int> with_number(const NumberPlace& place, std::string_view number) {
+  const std::string written = replaced(place.written, "N", number);
+  Task task = {plain(kNumericDomain), plain(kNumericProblem)};
+  std::string& file = place.file == FileKind::Domain ? task.domain : task.problem;
+  if (place.file == FileKind::Domain) file = replaced(file, replaced(place.written, "N", "1"), written);
+  if (place.name == std::string_view("Init")) file = replaced(file, "(= (fuel) 5)", written);
+  if (place.name == std::string_view("Goal"))
+    file = replaced(file, "(:goal (at c))", "(:goal (and (at c) " + written + "))");
+  const auto at = file.find(written);
+  return {task, 1 + static_cast<int>(std::count(file.begin(), file.begin() + static_cast<std::ptrdiff_t>(at), '\n'))};
+}
+
+const char* file_name(FileKind file) { return file == FileKind::Domain ? "domain.pddl" : "problem.pddl"; }
+
+// A point with a digit on either side is a number, in both dialects.
+constexpr const char* kNumbers[] = {"7", "3.25", ".5", "5.", "-.5", "-3", "-2."};
+// Each holds a point that no digit stands beside.
+constexpr const char* kNoNumbers[] = {".", "-.", "..", "5..", "-..5"};
+
+TEST(Number, HoldsADigitBesideItsPoint) {
+  for (const Dialect dialect : {First, Numeric}) {
+    for (const NumberPlace& place : kNumberPlaces) {
+      for (const char* number : kNumbers) {
+        EXPECT_THAT(summary_of(with_number(place, number).first, dialect), HasSubstr(std::string(" ") + number + ")"))
+            << place.name << ' ' << number;
+      }
+    }
+  }
+}
+
+TEST(NumberDeathTest, WithoutADigitIsRefusedWithTheFileAndTheLine) {
+  for (const Dialect dialect : {First, Numeric}) {
+    for (const NumberPlace& place : kNumberPlaces) {
+      for (const char* number : kNoNumbers) {
+        const auto [task, line] = with_number(place, number);
+        EXPECT_EXIT(
+            parse_files(task, dialect), ExitedWithCode(1),
+            HasSubstr(std::string(file_name(place.file)) + ": line " + std::to_string(line) + ": the character '.'"))
+            << place.name << ' ' << number;
+      }
+    }
+  }
+}
+
+struct NumberRow {
+  const NumberPlace* place;
+  const char* number;
+};
+
+void PrintTo(const NumberRow& row, std::ostream* out) { *out << row.place->name << ' ' << row.number; }
+
+class NumberRun : public ::testing::TestWithParam<NumberRow> {};
+
+TEST_P(NumberRun, IsReadAsWrittenOnTheNumericRoad) {
+  const auto& [place, number] = GetParam();
+  const auto [task, line] = with_number(*place, number);
+  const Workspace workspace(task);
+  const Outcome outcome = workspace.solve();
+  if (std::ranges::find(kNoNumbers, std::string_view(number)) != std::end(kNoNumbers)) {
+    EXPECT_TRUE(EndsWithoutPlan(outcome, 1,
+                                std::string(file_name(place->file)) + ": line " + std::to_string(line) +
+                                    ": the character '.' belongs to no name or number"));
+    return;
+  }
+  workspace.write("witness.txt", kRoads[1].witness);
+  ASSERT_THAT(workspace.judge("witness.txt"), ::testing::StartsWith("valid"));
+  EXPECT_TRUE(IsSolved(outcome));
+}
+
+// Each number keeps the two steps of the witness possible and the goal in reach.
+INSTANTIATE_TEST_SUITE_P(EachPlace, NumberRun,
+                         ::testing::Values(NumberRow{&kNumberPlaces[0], "."}, NumberRow{&kNumberPlaces[0], "-."},
+                                           NumberRow{&kNumberPlaces[0], ".5"}, NumberRow{&kNumberPlaces[0], "-.5"},
+                                           NumberRow{&kNumberPlaces[1], "."}, NumberRow{&kNumberPlaces[1], "-."},
+                                           NumberRow{&kNumberPlaces[1], "1."}, NumberRow{&kNumberPlaces[1], ".5"},
+                                           NumberRow{&kNumberPlaces[2], "."}, NumberRow{&kNumberPlaces[2], "-."},
+                                           NumberRow{&kNumberPlaces[2], "5."}, NumberRow{&kNumberPlaces[2], "3.25"},
+                                           NumberRow{&kNumberPlaces[3], "."}, NumberRow{&kNumberPlaces[3], "-."},
+                                           NumberRow{&kNumberPlaces[3], ".5"}, NumberRow{&kNumberPlaces[3], "-.5"},
+                                           NumberRow{&kNumberPlaces[3], "3."}),
+                         [](const auto& info) {
+                           std::string name = std::string(info.param.place->name) + "_";
+                           for (const char c : std::string_view(info.param.number))
+                             name += c == '.' ? "Point" : c == '-' ? "Minus" : std::string(1, c);
+                           return name;
+                         });
 
 }  // namespace
 }  // namespace korvex::testing

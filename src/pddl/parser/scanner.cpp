@@ -194,10 +194,11 @@ Token Scanner::stray() {
   return cut(Stray, end);
 }
 
-// A point without digits is a number in the numeric dialect, and refused in the first.
+// A number holds a digit on one side of its point at least: a point alone, or after a sign, is a
+// stray character in every file, for it would be read as 0.
 bool Scanner::starts_number() const {
   const std::size_t start = position_ + (text_[position_] == '-' ? 1 : 0);
-  return is_digit(at(start)) || (at(start) == '.' && (dialect_ == Dialect::Numeric || is_digit(at(start + 1))));
+  return is_digit(at(start)) || (at(start) == '.' && is_digit(at(start + 1)));
 }
 
 Token Scanner::number() {
