@@ -116,16 +116,17 @@ const Sections kFirstProblem = {
 constexpr std::size_t kFirstActionAt = 2;  // in the first road's domain; the second is like it
 
 // The first road takes no constraints, so reading them is refusing them.
-const Sections kFirstProblemWithConstraints = {
-    kFirstProblem.head,
-    {"(:objects d)", "(:init (at a) (link a b) (link b d))", "(:goal (at d))", "(:constraints (sometime (at b)))",
-     "(:metric minimize (total-time))"}};
 constexpr std::size_t kConstraintsAt = 3;
+const Sections kFirstProblemWithConstraints = [] {
+  Sections file = kFirstProblem;
+  file.sections.insert(file.sections.begin() + kConstraintsAt, "(:constraints (sometime (at b)))");
+  return file;
+}();
 constexpr const char* kConstraintsRefused = "The problem has constraints, but the domain does not declare";
 
 std::string plain(const Sections& file) { return file_text(file, "", 0); }
 
-// What the reader made of both files, but for the order of its tables.
+// What the reader made of both files.
 std::string summary() {
   std::string text = show(gparsed.gparse_constants) + " | " + show(gparsed.gparse_objects) + " |";
   for (const Declaration& predicate : gparsed.gparse_predicates) text += ' ' + predicate.name;
@@ -151,24 +152,29 @@ std::string summary_of(const Task& task, Dialect dialect) {
   return summary();
 }
 
+// Calls `check` with the section holding its note in each place, with each parenthesis and carrier.
+template <class Check>
+void for_each_note(const Skipped& section, Check check) {
+  for (const Place place : kPlaces) {
+    for (const char* parentheses : kParentheses) {
+      for (const Carrier carrier : kCarriers) check(section_text(section, {place, parentheses, carrier}));
+    }
+  }
+}
+
 TEST(SkippedSection, EndsAtItsParenthesisOutsideCommentsAndQuotedText) {
-  const std::string domain = plain(kNumericDomain);
   for (const Dialect dialect : {First, Numeric}) {
     for (const char* line_end : kLineEnds) {
-      const Task task = {with_line_ends(domain, line_end), with_line_ends(plain(kNumericProblem), line_end)};
+      const Task task = {with_line_ends(plain(kNumericDomain), line_end),
+                         with_line_ends(plain(kNumericProblem), line_end)};
       const std::string read = summary_of(task, dialect);
       for (const Skipped& section : kSkippedInProblem) {
-        for (const Place place : kPlaces) {
-          for (const char* parentheses : kParentheses) {
-            for (const Carrier carrier : kCarriers) {
-              const std::string skipped = section_text(section, {place, parentheses, carrier});
-              for (std::size_t before = 0; before < kNumericProblem.sections.size(); ++before) {
-                const std::string problem = with_line_ends(file_text(kNumericProblem, skipped, before), line_end);
-                EXPECT_EQ(summary_of({task.domain, problem}, dialect), read) << problem;
-              }
-            }
+        for_each_note(section, [&](const std::string& skipped) {
+          for (std::size_t before = 0; before < kNumericProblem.sections.size(); ++before) {
+            const std::string problem = with_line_ends(file_text(kNumericProblem, skipped, before), line_end);
+            EXPECT_EQ(summary_of({task.domain, problem}, dialect), read) << problem;
           }
-        }
+        });
       }
     }
   }
@@ -179,17 +185,12 @@ TEST(SkippedSection, EndsAtItsParenthesisInTheDomainToo) {
     const Task task = {with_line_ends(plain(kFirstDomain), line_end), with_line_ends(plain(kFirstProblem), line_end)};
     const std::string read = summary_of(task, First);
     for (const Skipped& section : kSkippedInDomain) {
-      for (const Place place : kPlaces) {
-        for (const char* parentheses : kParentheses) {
-          for (const Carrier carrier : kCarriers) {
-            const std::string skipped = section_text(section, {place, parentheses, carrier});
-            for (std::size_t before = 0; before < kFirstDomain.sections.size(); ++before) {
-              const std::string domain = with_line_ends(file_text(kFirstDomain, skipped, before), line_end);
-              EXPECT_EQ(summary_of({domain, task.problem}, First), read) << domain;
-            }
-          }
+      for_each_note(section, [&](const std::string& skipped) {
+        for (std::size_t before = 0; before < kFirstDomain.sections.size(); ++before) {
+          const std::string domain = with_line_ends(file_text(kFirstDomain, skipped, before), line_end);
+          EXPECT_EQ(summary_of({domain, task.problem}, First), read) << domain;
         }
-      }
+      });
     }
   }
 }
