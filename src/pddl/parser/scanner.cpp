@@ -59,6 +59,11 @@ constexpr bool is_separator(char c) {
 constexpr std::string_view kAfterName = "();\"";
 constexpr bool may_end_name(char c) { return is_separator(c) || kAfterName.find(c) != std::string_view::npos; }
 
+// Where a comment from `start` ends: before the end of its line, which is left to be counted.
+std::size_t comment_end(std::string_view text, std::size_t start) {
+  return std::min(text.find_first_of("\r\n", start), text.size());
+}
+
 }  // namespace
 
 // A variable's or a keyword's sign stands first, and is the fault only when no name follows it.
@@ -125,8 +130,11 @@ Token Scanner::next() {
       case '#':
         if (upper(second) == 'T' && file_ == FileKind::Domain) return cut(TimeVar, two);
         return stray();
-      case ';': position_ = std::min(text_.find_first_of("\r\n", position_), text_.size()); continue;
-      case '"': echo_quoted(); continue;
+      case ';': pass_comment(); continue;
+      case '"':
+        ++position_;
+        pass_quoted(Quoted::Echoed);
+        continue;
       default:
         if (!is_separator(first)) return stray();
         take_counting_lines();
@@ -186,10 +194,11 @@ Token Scanner::stray() {
   return cut(Stray, end);
 }
 
-// A point without digits is a number in the numeric dialect, and refused in the first.
+// A number holds a digit on one side of its point at least: a point alone, or after a sign, is a
+// stray character in every file, for it would be read as 0.
 bool Scanner::starts_number() const {
   const std::size_t start = position_ + (text_[position_] == '-' ? 1 : 0);
-  return is_digit(at(start)) || (at(start) == '.' && (dialect_ == Dialect::Numeric || is_digit(at(start + 1))));
+  return is_digit(at(start)) || (at(start) == '.' && is_digit(at(start + 1)));
 }
 
 Token Scanner::number() {
@@ -202,11 +211,27 @@ Token Scanner::number() {
   return cut(Number, end);
 }
 
-// Gives the head as the tables spell it, or nothing.
+// Where the next token starts: past separators, comments and quoted text.
+std::size_t Scanner::after_filler(std::size_t position) const {
+  while (position < text_.size()) {
+    if (text_[position] == ';') {
+      position = comment_end(text_, position);
+    } else if (text_[position] == '"') {
+      position = std::min(text_.find('"', position + 1), text_.size() - 1) + 1;
+    } else if (is_separator(text_[position])) {
+      ++position;
+    } else {
+      break;
+    }
+  }
+  return position;
+}
+
+// Gives the head as the tables spell it, or nothing. The parenthesis and the head may stand apart
+// as any two tokens may.
 std::string_view Scanner::skipped_section_head() const {
   if (file_ == FileKind::Domain && dialect_ == Dialect::Numeric) return {};
-  std::size_t start = position_ + 1;
-  while (at(start) == ' ' || at(start) == '\t') ++start;
+  const std::size_t start = after_filler(position_ + 1);
   const auto is_head = [&](std::string_view head) {
     return std::ranges::equal(std::string_view(text_).substr(start, head.size()), head, {}, upper) &&
            !continues_name(at(start + head.size()));
@@ -219,7 +244,9 @@ std::string_view Scanner::skipped_section_head() const {
 }
 
 // Nothing in a passed section is read, so only a second section of requirements, which the
-// domain's rules refuse as well, is worth a word.
+// domain's rules refuse as well, is worth a word. Its comments and quoted text are passed as
+// anywhere else: a parenthesis in them would end the section early or late, and take in the
+// sections after it.
 Token Scanner::skip_section(std::string_view head) {
   const Token repeated = {Repeated, line_, depth_, head};
   const bool is_repeated = head == kRequirementsHead && std::ranges::find(skipped_heads_, head) != skipped_heads_.end();
@@ -229,16 +256,20 @@ Token Scanner::skip_section(std::string_view head) {
     const char taken = take_counting_lines();
     if (taken == '(') ++open;
     if (taken == ')') --open;
+    if (taken == ';') pass_comment();
+    if (taken == '"') pass_quoted(Quoted::Silent);
   } while (open > 0 && position_ < text_.size());
   return is_repeated ? repeated : Token{};
 }
 
-void Scanner::echo_quoted() {
-  ++position_;
+void Scanner::pass_comment() { position_ = comment_end(text_, position_); }
+
+// From after the opening quote to after the closing one.
+void Scanner::pass_quoted(Quoted quoted) {
   while (position_ < text_.size()) {
     const char taken = take_counting_lines();
     if (taken == '"') return;
-    if (taken != '\n') std::putchar(taken);
+    if (taken != '\n' && quoted == Quoted::Echoed) std::putchar(taken);
   }
 }
 

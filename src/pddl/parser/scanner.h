@@ -65,9 +65,12 @@ class Scanner {
   bool starts_number() const;
   Token number();
 
+  std::size_t after_filler(std::size_t position) const;
   std::string_view skipped_section_head() const;
   Token skip_section(std::string_view head);
-  void echo_quoted();
+  void pass_comment();
+  enum class Quoted { Echoed, Silent };  // quoted text is written out where it is read
+  void pass_quoted(Quoted quoted);
 
   std::string text_;
   FileKind file_;
