@@ -206,10 +206,13 @@ void refuse_plan_file_over_task(const std::string& plan_file) {
 
 bool put_whole(std::string_view text, std::FILE* stream) {
   errno = 0;  // a short write need not set it
-  return std::fwrite(text.data(), 1, text.size(), stream) == text.size() && std::fflush(stream) == 0;
+  if (std::fwrite(text.data(), 1, text.size(), stream) == text.size() && std::fflush(stream) == 0) return true;
+  errno = last_error();
+  return false;
 }
 
 int plan_file_fault(const std::string& file_name) {
+  if (file_name.empty()) return ENOENT;  // which the system gives, while the folder of a new file is "."
   struct stat file = {};
   if (stat(file_name.c_str(), &file) != 0) {
     if (errno != ENOENT) return last_error();

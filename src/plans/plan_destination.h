@@ -19,8 +19,8 @@ void refuse_plan_file_over_task(const std::string& plan_file);
 inline constexpr char kStoringFailure[] = "\n\n\nError opening output file: %s: %s\n\n";
 
 // The system's reason why `store_text` would fail for this name that is known before anything is
-// written, or 0: a folder, a link that leads round in a loop, a path that cannot be searched, a
-// file that may not be written, or, for a new file, a folder that is missing or admits none.
+// written, or 0: an empty name, a folder, a link that leads round in a loop, a path that cannot be
+// searched, a file that may not be written, or, for a new file, a folder that is missing or admits none.
 int plan_file_fault(const std::string& file_name);
 
 // Ends the run with status 1, and `kStoringFailure`, when `plan_file_fault` finds a reason.

@@ -308,6 +308,7 @@ TEST(UserFiles, APlanFileThatCannotBeWrittenIsRefusedBeforeTheSearch) {
       {"old.plan/plan.txt", "Not a directory"},
       {"missing/plan.txt", "No such file or directory"},
       {"sealed/plan.txt", ""},  // the reason depends on how the folder is sealed
+      {"", "No such file or directory"},
   };
   std::vector<Road> tasks = roads();
   tasks.push_back({"an unreachable goal", unreachable, {}});
@@ -430,8 +431,8 @@ TEST(UserFiles, AFileMountedOnItsOwnIsWrittenOver) {
   if (!can_mount_files()) GTEST_SKIP() << "mounting a file needs root and a mount namespace";
   const struct {
     const char* name;
-    const char* setup;     // in a mount namespace of the run's own
-    const char* message;   // of a run that writes no plan
+    const char* setup;    // in a mount namespace of the run's own
+    const char* message;  // of a run that writes no plan
   } cases[] = {
       {"a volume", "mount --bind volume.txt plan.txt", nullptr},
       {"a read-only volume", "mount --bind volume.txt plan.txt && mount -o remount,bind,ro plan.txt",
@@ -447,7 +448,8 @@ TEST(UserFiles, AFileMountedOnItsOwnIsWrittenOver) {
       workspace.write("plan.txt", "UNDER\n");
       const std::set<std::string> before = entries(workspace.path());
 
-      const Outcome outcome = run_in_shell(workspace, road, "plan.txt", setup, {"/usr/bin/unshare", "-m"}, "volume.txt");
+      const Outcome outcome =
+          run_in_shell(workspace, road, "plan.txt", setup, {"/usr/bin/unshare", "-m"}, "volume.txt");
       if (message == nullptr) {
         EXPECT_TRUE(IsSolved(outcome));
       } else {
