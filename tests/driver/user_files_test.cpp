@@ -38,20 +38,28 @@ Words arguments_for(const Road& road, std::string_view out) {
   return arguments;
 }
 
-// Runs the road after the shell's `setup`, by way of `launcher` when that is given (a program with
-// its words, such as "unshare -m", that runs the shell). The messages come through a pipe to a
-// process that the setup does not bind, followed by "status N". Judges `judged`, or else `out`.
-Outcome run_in_shell(const Workspace& workspace, const Road& road, const std::string& out, const std::string& setup,
-                     Words launcher = {}, const std::string& judged = "") {
-  std::string command = "{ (" + setup + " && exec " + KORVEX_PROGRAM;
+// How a shell runs the road: after `setup`, by way of `launcher` when that is given (a program with
+// its words, such as "unshare -m", that runs the shell), and followed by `afterwards`, which sees
+// what the setup made, such as the mounts of a namespace of its own.
+struct ShellRun {
+  std::string setup;
+  Words launcher = {};
+  std::string afterwards = {};
+  std::string judged = {};  // the plan file to judge, when it is not the one that the road writes
+};
+
+// The messages come through a pipe to a process that the setup does not bind, followed by
+// "status N".
+Outcome run_in_shell(const Workspace& workspace, const Road& road, const std::string& out, const ShellRun& run) {
+  std::string command = "{ (" + run.setup + " && exec " + KORVEX_PROGRAM;
   for (const std::string& word : arguments_for(road, out)) command += " " + word;
-  command += ") 2>&1; echo status $?; } | cat";
+  command += ") 2>&1; echo status $?; " + run.afterwards + " } | cat";
+  Words launcher = run.launcher;
   launcher.insert(launcher.end(), {"/bin/sh", "-c", command});
-  const std::string program = launcher.front();
-  Outcome outcome = workspace.execute(program.c_str(), Words(launcher.begin() + 1, launcher.end()));
+  Outcome outcome = workspace.execute(launcher.front().c_str(), Words(launcher.begin() + 1, launcher.end()));
   const size_t mark = outcome.out.rfind("\nstatus ");
   outcome.status = mark == std::string::npos ? -1 : std::stoi(outcome.out.substr(mark + 8));
-  const std::string plan_file = judged.empty() ? out : judged;
+  const std::string plan_file = run.judged.empty() ? out : run.judged;
   outcome.plan = workspace.read(plan_file);
   if (outcome.plan) outcome.verdict = workspace.judge(plan_file);
   return outcome;
@@ -59,7 +67,7 @@ Outcome run_in_shell(const Workspace& workspace, const Road& road, const std::st
 
 // Runs the road under `ulimit -f BLOCKS`, as on a disk with that much room.
 Outcome run_with_file_limit(const Workspace& workspace, const Road& road, const std::string& out, const char* blocks) {
-  return run_in_shell(workspace, road, out, std::string("ulimit -f ") + blocks);
+  return run_in_shell(workspace, road, out, {.setup = std::string("ulimit -f ") + blocks});
 }
 
 bool set_immutable(const std::filesystem::path& folder, bool immutable) {
@@ -401,7 +409,8 @@ TEST(UserFiles, AFileOfAnotherUserInAStickyFolderIsWrittenOver) {
       std::filesystem::permissions(workspace.path("shared/plan.txt"), std::filesystem::perms(0666));
 
       const Outcome outcome =
-          run_in_shell(workspace, road, "shared/plan.txt", std::string("ulimit -f ") + blocks, as_another_user());
+          run_in_shell(workspace, road, "shared/plan.txt",
+                       {.setup = std::string("ulimit -f ") + blocks, .launcher = as_another_user()});
       if (written) {
         EXPECT_TRUE(IsSolved(outcome));
       } else {
@@ -426,30 +435,64 @@ bool can_mount_files() {
                  .status == 0;
 }
 
+// A task whose plan fills more than the page of memory that holds a short file.
+Task many_lamps() {
+  constexpr int kLamps = 100;
+  Task task = {
+      "(define (domain lamps) (:requirements :strips) (:predicates (wired ?l) (lit ?l))"
+      " (:action switch-on :parameters (?l) :precondition (wired ?l) :effect (lit ?l)))",
+      "(define (problem dusk) (:domain lamps) (:objects"};
+  std::string wired;
+  std::string lit;
+  for (int lamp = 0; lamp < kLamps; ++lamp) {
+    const std::string name = " lamp-with-a-name-of-some-length-" + std::to_string(lamp);
+    task.problem += name;
+    wired += " (wired" + name + ")";
+    lit += " (lit" + name + ")";
+  }
+  task.problem += ") (:init" + wired + ") (:goal (and" + lit + ")))";
+  return task;
+}
+
+// A volume of 16 KB in memory, of which the old plan takes one page, and `fill` the rest.
+std::string volume_in_memory(bool fill) {
+  return std::string("mkdir small && mount -t tmpfs -o size=16k tmpfs small && mv volume.txt small && ") +
+         (fill ? "{ dd if=/dev/zero of=small/fill bs=4k 2>/dev/null; true; } && " : "") +
+         "mount --bind small/volume.txt plan.txt";
+}
+constexpr char kVolumeOutOfMemory[] = "cp small/volume.txt volume.txt; umount plan.txt small; rmdir small;";
+
 // A container's volume of a single file is a file mounted on its own, which no file can replace.
 TEST(UserFiles, AFileMountedOnItsOwnIsWrittenOver) {
   if (!can_mount_files()) GTEST_SKIP() << "mounting a file needs root and a mount namespace";
   const struct {
     const char* name;
-    const char* setup;    // in a mount namespace of the run's own
+    std::string setup;       // in a mount namespace of the run's own
+    const char* afterwards;  // there
+    bool long_plan;
     const char* message;  // of a run that writes no plan
   } cases[] = {
-      {"a volume", "mount --bind volume.txt plan.txt", nullptr},
-      {"a read-only volume", "mount --bind volume.txt plan.txt && mount -o remount,bind,ro plan.txt",
+      {"a volume", "mount --bind volume.txt plan.txt", "", false, nullptr},
+      {"a read-only volume", "mount --bind volume.txt plan.txt && mount -o remount,bind,ro plan.txt", "", false,
        "Error opening output file: plan.txt: Read-only file system"},
-      {"a volume without room for the plan", "mount --bind volume.txt plan.txt && ulimit -f 0",
+      {"a volume without room for the plan", "mount --bind volume.txt plan.txt && ulimit -f 0", "", false,
        "Error opening output file: plan.txt: File too large"},
+      {"a volume on a disk", volume_in_memory(false), kVolumeOutOfMemory, true, nullptr},
+      {"a volume on a full disk", volume_in_memory(true), kVolumeOutOfMemory, true,
+       "Error opening output file: plan.txt: No space left on device"},
   };
-  for (const Road& road : roads()) {
-    for (const auto& [name, setup, message] : cases) {
+  for (const auto& [name, setup, afterwards, long_plan, message] : cases) {
+    const std::vector<Road> tasks = long_plan ? std::vector<Road>{{"numeric", many_lamps(), {}}} : roads();
+    for (const Road& road : tasks) {
       SCOPED_TRACE(std::string(road.name) + ", " + name);
       const Workspace workspace(road.task);
       workspace.write("volume.txt", "KEEP\n");
       workspace.write("plan.txt", "UNDER\n");
       const std::set<std::string> before = entries(workspace.path());
 
-      const Outcome outcome =
-          run_in_shell(workspace, road, "plan.txt", setup, {"/usr/bin/unshare", "-m"}, "volume.txt");
+      const Outcome outcome = run_in_shell(
+          workspace, road, "plan.txt",
+          {.setup = setup, .launcher = {"/usr/bin/unshare", "-m"}, .afterwards = afterwards, .judged = "volume.txt"});
       if (message == nullptr) {
         EXPECT_TRUE(IsSolved(outcome));
       } else {
