@@ -394,34 +394,40 @@ TEST(UserFiles, AFileOfAnotherUserInAStickyFolderIsWrittenOver) {
     GTEST_SKIP() << "running as another user needs root and setpriv";
   }
   const struct {
-    const char* blocks;  // of the limit on the size of a file
-    bool written;
-  } cases[] = {{"unlimited", true}, {"0", false}};
+    std::filesystem::perms mode;
+    const char* blocks;   // of the limit on the size of a file
+    const char* message;  // of a run that writes no plan
+  } cases[] = {
+      {std::filesystem::perms(0666), "unlimited", nullptr},
+      {std::filesystem::perms(0666), "0", "Error opening output file: shared/plan.txt: File too large"},
+      {std::filesystem::perms(0644), "unlimited", "Error opening output file: shared/plan.txt: Permission denied"},
+  };
   for (const Road& road : roads()) {
-    for (const auto& [blocks, written] : cases) {
-      SCOPED_TRACE(std::string(road.name) + ", ulimit -f " + blocks);
+    for (const auto& [mode, blocks, message] : cases) {
+      SCOPED_TRACE(std::string(road.name) + ", ulimit -f " + blocks + ", " + (message == nullptr ? "" : message));
       const Workspace workspace(road.task);
       std::filesystem::permissions(workspace.path(), std::filesystem::perms(0755));
       std::filesystem::create_directory(workspace.path("shared"));
       std::filesystem::permissions(workspace.path("shared"), std::filesystem::perms(01777));
       workspace.write("shared/plan.txt", "KEEP\n");
       ASSERT_EQ(chown(workspace.path("shared/plan.txt").c_str(), kOwner, kOwner), 0);
-      std::filesystem::permissions(workspace.path("shared/plan.txt"), std::filesystem::perms(0666));
+      std::filesystem::permissions(workspace.path("shared/plan.txt"), mode);
 
       const Outcome outcome =
           run_in_shell(workspace, road, "shared/plan.txt",
                        {.setup = std::string("ulimit -f ") + blocks, .launcher = as_another_user()});
-      if (written) {
+      if (message == nullptr) {
         EXPECT_TRUE(IsSolved(outcome));
       } else {
         EXPECT_EQ(outcome.status, 1) << outcome.out;
-        EXPECT_THAT(outcome.out, HasSubstr("Error opening output file: shared/plan.txt: File too large"));
+        EXPECT_THAT(outcome.out, HasSubstr(message));
+        EXPECT_THAT(outcome.out, ::testing::Not(HasSubstr("Solution found.")));
         EXPECT_EQ(outcome.plan, "KEEP\n");
       }
       struct stat file = {};
       ASSERT_EQ(stat(workspace.path("shared/plan.txt").c_str(), &file), 0);
       EXPECT_EQ(file.st_uid, kOwner);
-      EXPECT_EQ(file.st_mode & 07777, 0666U);
+      EXPECT_EQ(std::filesystem::status(workspace.path("shared/plan.txt")).permissions(), mode);
       EXPECT_EQ(entries(workspace.path("shared")), std::set<std::string>{"plan.txt"});
     }
   }
