@@ -24,7 +24,8 @@ constexpr int kMaxInfoSearch = 5;
 enum class Value {
   Taken,
   Ignored,     // not a number, or of an option that is only accepted
-  OutOfRange,  // a number beyond what its setting holds
+  OutOfRange,  // a number beyond what its setting holds, or one that is not finite
+  NotWhole,    // a fraction for a setting that counts
 };
 
 Value take(const char* word, std::string& target) {
@@ -42,14 +43,17 @@ Value read(const char* word, float& target) {
   return Value::Taken;
 }
 
+// A whole number is read as any number is, so that "1e3" is 1000 and "2.5" or "1e40" is refused
+// rather than read as far as its digits go.
 Value read(const char* word, int& target) {
   char* end = nullptr;
   errno = 0;
-  const long number = std::strtol(word, &end, 10);
+  const double number = std::strtod(word, &end);
   if (end == word) return Value::Ignored;
-  const bool fits =
-      errno != ERANGE && number >= std::numeric_limits<int>::min() && number <= std::numeric_limits<int>::max();
-  if (!fits) return Value::OutOfRange;
+  const bool fits = number >= std::numeric_limits<int>::min() && number <= std::numeric_limits<int>::max();
+  if (!fits) return Value::OutOfRange;  // "nan" too
+  const bool underflow = errno == ERANGE && std::abs(number) < 1;
+  if (underflow || number != std::trunc(number)) return Value::NotWhole;
   target = static_cast<int>(number);
   return Value::Taken;
 }
@@ -146,7 +150,11 @@ const ValueOption kValueOptions[] = {
     {{"-o"}, [](const char* word) { return take(word, gcmd_line.ops_file_name); }},
     {{"-f"}, [](const char* word) { return take(word, gcmd_line.fct_file_name); }},
     {{"-P"}, [](const char* word) { return take(word, gcmd_line.plan_file_name); }},
-    {{"-out"}, [](const char* word) { return take(word, gcmd_line.out_file_name); }},
+    {{"-out"},
+     [](const char* word) {
+       gcmd_line.out_file_given = true;
+       return take(word, gcmd_line.out_file_name);
+     }},
     // Limits, traces and chance.
     {{"-cputime"}, [](const char* word) { return read(word, Brel.max_cputime); }},
     {{"-T"}, [](const char* word) { return read(word, gcmd_line.max_cpu_time); }},
@@ -184,6 +192,16 @@ const ValueOption kValueOptions[] = {
     {{"-d", "-lm_incrme", "-lm_decrme"}, [](const char*) { return Value::Ignored; }},
 };
 
+const char* refusal_of(Value value) {
+  switch (value) {
+    case Value::OutOfRange: return "Value out of range";
+    case Value::NotWhole: return "Value not a whole number";
+    case Value::Taken:
+    case Value::Ignored: return nullptr;
+  }
+  return nullptr;
+}
+
 template <class Option, size_t N>
 const Option* find_option(const Option (&options)[N], std::string_view word) {
   const Option* found =
@@ -201,8 +219,8 @@ bool process_command_line(std::span<const char* const> words) {
       option->apply();
     } else if (const ValueOption* option = find_option(kValueOptions, word)) {
       if (++i < words.size()) {
-        if (option->apply(words[i]) == Value::OutOfRange) {
-          std::printf("\n Value out of range: %s %s\n\n", words[i - 1], words[i]);
+        if (const char* refusal = refusal_of(option->apply(words[i]))) {
+          std::printf("\n %s: %s %s\n\n", refusal, words[i - 1], words[i]);
           return false;
         }
       } else if (word != "-h") {

@@ -41,7 +41,7 @@ void read_options(std::span<const char* const> words) {
   }
   gops_file = gcmd_line.path + gcmd_line.ops_file_name;
   gfct_file = gcmd_line.path + gcmd_line.fct_file_name;
-  if (!gcmd_line.out_file_name.empty()) {
+  if (gcmd_line.out_file_given) {
     refuse_plan_file_over_task(gcmd_line.out_file_name);
     refuse_unwritable_plan_file(gcmd_line.out_file_name);
   }

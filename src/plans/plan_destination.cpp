@@ -24,8 +24,9 @@ constexpr int kMaxLinkHops = 40;  // as many as the system follows in one path
 // Of a fixed length, so that a plan file whose name is as long as the system allows has room for it.
 constexpr char kTemporaryName[] = ".korvex-plan.XXXXXX";
 
-// The temporary file while it is being written, so that a run ended meanwhile removes it.
-std::string temporary_name;
+// A file that this run has made and is writing, the one beside the target or a new target itself,
+// so that a run ended meanwhile removes it.
+std::string unfinished_file;
 
 bool is_same_file(const struct stat& one, const struct stat& other) {
   return one.st_dev == other.st_dev && one.st_ino == other.st_ino;
@@ -104,7 +105,7 @@ int overwrite(int descriptor, std::string_view text) {
   return error;
 }
 
-// For a regular file in a folder that admits no new file beside it, so that it cannot be replaced.
+// For a regular file that no new file can replace.
 int overwrite_in_place(const std::string& file_name, std::string_view text) {
   int descriptor = open(file_name.c_str(), O_RDWR | O_CLOEXEC);
   if (descriptor < 0 && errno == EACCES) descriptor = open(file_name.c_str(), O_WRONLY | O_CLOEXEC);
@@ -151,18 +152,40 @@ int write_and_close(int descriptor, std::string_view text, mode_t mode) {
   return mode_error != 0 ? mode_error : write_error != 0 ? write_error : close_error;
 }
 
-// Writes a file beside `target` and renames it to that. Gives the reason of a failure, and in
-// `created` whether the file beside it could be made at all.
-int replace(const std::filesystem::path& target, std::string_view text, mode_t mode, bool& created) {
-  temporary_name = (target.parent_path() / kTemporaryName).string();
-  const int descriptor = mkstemp(temporary_name.data());
-  created = descriptor >= 0;
-  if (!created) return last_error();
+// Writes the text into the file just made as `unfinished_file`, which a failed write removes again.
+int fill_unfinished_file(int descriptor, std::string_view text, mode_t mode) {
   // The only other file so named, the outside planner's socket, exists in runs that write no plan.
-  remove_file_at_end(temporary_name.c_str());
-  int error = write_and_close(descriptor, text, mode);
-  if (error == 0 && std::rename(temporary_name.c_str(), target.c_str()) != 0) error = last_error();
-  if (error != 0) unlink(temporary_name.c_str());
+  remove_file_at_end(unfinished_file.c_str());
+  const int error = write_and_close(descriptor, text, mode);
+  if (error != 0) unlink(unfinished_file.c_str());
+  return error;
+}
+
+// Writes a file beside `target` and renames it to that. Gives the reason of a failure, and in
+// `in_place_instead` whether the target is to be written itself: no file could be made beside it, as
+// where the name leaves no room for the temporary one, or that file could not take the target's
+// place, as for a file of another user in a sticky folder, or for one that is mounted on its own.
+int replace(const std::filesystem::path& target, std::string_view text, mode_t mode, bool& in_place_instead) {
+  unfinished_file = (target.parent_path() / kTemporaryName).string();
+  const int descriptor = mkstemp(unfinished_file.data());
+  in_place_instead = descriptor < 0;
+  if (in_place_instead) return last_error();
+  int error = fill_unfinished_file(descriptor, text, mode);
+  if (error == 0 && std::rename(unfinished_file.c_str(), target.c_str()) != 0) {
+    error = last_error();
+    in_place_instead = true;
+    unlink(unfinished_file.c_str());
+  }
+  remove_file_at_end(nullptr);
+  return error;
+}
+
+// For a new file that cannot be written beside its place, so that there is nothing old to keep.
+int write_new_file(const std::filesystem::path& target, std::string_view text, mode_t mode) {
+  unfinished_file = target.string();
+  const int descriptor = open(unfinished_file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+  if (descriptor < 0) return last_error();
+  const int error = fill_unfinished_file(descriptor, text, mode);
   remove_file_at_end(nullptr);
   return error;
 }
@@ -183,10 +206,13 @@ void refuse_plan_file_over_task(const std::string& plan_file) {
 
 bool put_whole(std::string_view text, std::FILE* stream) {
   errno = 0;  // a short write need not set it
-  return std::fwrite(text.data(), 1, text.size(), stream) == text.size() && std::fflush(stream) == 0;
+  if (std::fwrite(text.data(), 1, text.size(), stream) == text.size() && std::fflush(stream) == 0) return true;
+  errno = last_error();
+  return false;
 }
 
 int plan_file_fault(const std::string& file_name) {
+  if (file_name.empty()) return ENOENT;  // which the system gives, while the folder of a new file is "."
   struct stat file = {};
   if (stat(file_name.c_str(), &file) != 0) {
     if (errno != ENOENT) return last_error();
@@ -211,10 +237,12 @@ int store_text(const std::string& file_name, std::string_view text) {
     if (std::FILE* const stream = standard_stream_onto(file)) return put_whole(text, stream) ? 0 : last_error();
     if (!S_ISREG(file.st_mode)) return write_in_place(file_name, text);
   }
-  bool created = false;
-  const int error = replace(link_target(file_name), text, exists ? file.st_mode & 07777 : new_file_mode(), created);
-  if (!created && exists) return overwrite_in_place(file_name, text);
-  return error;
+  const std::filesystem::path target = link_target(file_name);
+  const mode_t mode = exists ? file.st_mode & 07777 : new_file_mode();
+  bool in_place = false;
+  const int error = replace(target, text, mode, in_place);
+  if (!in_place) return error;
+  return exists ? overwrite_in_place(file_name, text) : write_new_file(target, text, mode);
 }
 
 }  // namespace korvex

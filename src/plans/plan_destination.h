@@ -19,8 +19,8 @@ void refuse_plan_file_over_task(const std::string& plan_file);
 inline constexpr char kStoringFailure[] = "\n\n\nError opening output file: %s: %s\n\n";
 
 // The system's reason why `store_text` would fail for this name that is known before anything is
-// written, or 0: a folder, a link that leads round in a loop, a path that cannot be searched, a
-// file that may not be written, or, for a new file, a folder that is missing or admits none.
+// written, or 0: an empty name, a folder, a link that leads round in a loop, a path that cannot be
+// searched, a file that may not be written, or, for a new file, a folder that is missing or admits none.
 int plan_file_fault(const std::string& file_name);
 
 // Ends the run with status 1, and `kStoringFailure`, when `plan_file_fault` finds a reason.
@@ -28,9 +28,12 @@ void refuse_unwritable_plan_file(const std::string& plan_file);
 
 // Makes `text` the content of the file and gives 0, or gives the system's reason why it could not.
 // A regular file, or a name for a new one, is replaced only once a file beside it holds the whole
-// text, so a failed write leaves what was there; the new file keeps the old one's mode. In a folder
-// that admits no new file, the old one is written over, with the room for the text reserved first
-// and its length cut last, and what a failed write overwrote put back. Links are followed, and keep
+// text, so a failed write leaves what was there; the new file keeps the old one's mode. Where no file
+// can be made beside it (a folder that admits none, a path with no room for a longer name), or that
+// file cannot take the old one's place (a file of another user in a sticky folder, a file mounted on
+// its own), the old one is written over, with the room for the text reserved first and its length
+// cut last, and what a failed write overwrote put back; a new one is then written directly, and
+// removed again should the write fail. Links are followed, and keep
 // pointing where they did. A file that this process's standard output or error already writes to
 // is written through that stream, after what it holds. Other special files, such as devices, are
 // written directly.

@@ -1,5 +1,6 @@
 #include "plans/plan_file.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
@@ -108,7 +109,7 @@ std::string write_plan(const PlanWriter& writer, const CheckedPlan& plan, std::s
   if (!file_name.empty()) {
     store_plan_text(file_name, text, message_channel(writer));
   } else if (!put_whole(text, stdout)) {
-    std::fputs("\nError writing the plan to standard output\n", stderr);
+    std::fprintf(stderr, "\nError writing the plan to standard output: %s\n", std::strerror(errno));
     end_run(ExitStatus::Error);
   }
 

@@ -63,7 +63,7 @@ void check_time_and_length(int plan_length) {
   if (gcmd_line.max_plan_length != 0 && plan_length >= gcmd_line.max_plan_length) {
     fail("\nError: max plan length reached\n\n");
   }
-  if (gcmd_line.max_cpu_time != 0 && gcmd_line.max_cpu_time <= cpu_seconds_since_start()) {
+  if (gcmd_line.max_cpu_time > 0 && gcmd_line.max_cpu_time <= cpu_seconds_since_start()) {
     fail("\nError: max cpu-time reached\n\n");
   }
 }

@@ -7,14 +7,15 @@
 namespace korvex {
 
 struct CommandLine {
-  std::string path;            // -p: put in front of the domain, problem and input-plan names
-  std::string ops_file_name;   // -o: the domain
-  std::string fct_file_name;   // -f: the problem
-  std::string out_file_name;   // -out: the plan to write
-  std::string plan_file_name;  // -P: a plan to start the local search from
-  int display_info = 1;        // -info: each stage dumps its tables at levels of its own
-  int max_plan_length = 0;     // -L: 0 for none
-  float max_cpu_time = 0;      // -T: bounds the first road's grounding; 0 for none
+  std::string path;             // -p: put in front of the domain, problem and input-plan names
+  std::string ops_file_name;    // -o: the domain
+  std::string fct_file_name;    // -f: the problem
+  std::string out_file_name;    // -out: the plan to write
+  bool out_file_given = false;  // -out, with a name or with an empty one, which no file has
+  std::string plan_file_name;   // -P: a plan to start the local search from
+  int display_info = 1;         // -info: each stage dumps its tables at levels of its own
+  int max_plan_length = 0;      // -L: 0 for none
+  float max_cpu_time = 0;       // -T: bounds the first road's grounding; 0 or less for none
 };
 
 // The numeric side's options. No word of the command line reaches them.

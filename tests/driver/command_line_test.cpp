@@ -1,6 +1,7 @@
 #include "driver/command_line.h"
 
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,9 @@ TEST(CommandLine, BadUseEndsWithAMessageAndStatusOne) {
       {{"-o", "d", "-f", "p", "-cputime", "nan"}, "Value out of range: -cputime nan"},
       {{"-o", "d", "-f", "p", "-T", "-inf"}, "Value out of range: -T -inf"},
       {{"-o", "d", "-f", "p", "-wcost", "infinity"}, "Value out of range: -wcost infinity"},
+      {{"-o", "d", "-f", "p", "-restarts", "inf"}, "Value out of range: -restarts inf"},
+      {{"-o", "d", "-f", "p", "-seed", "1e40"}, "Value out of range: -seed 1e40"},
+      {{"-o", "d", "-f", "p", "-L", "2.5"}, "Value not a whole number: -L 2.5"},
   };
   for (const auto& [arguments, message] : cases) EXPECT_TRUE(EndsWithoutPlan(Workspace().run(arguments), 1, message));
 }
@@ -49,6 +53,70 @@ TEST(CommandLine, ValuesAreReadAsFarAsTheyAreNumbers) {
   EXPECT_TRUE(Brel.temporal);
   EXPECT_EQ(Brel.max_cputime, -3);
   EXPECT_EQ(gcmd_line.max_plan_length, 2147483647);
+}
+
+constexpr double kUnchanged = -7;  // what a setting holds before its option is read
+
+// Reads `option value` into `setting`, which is to hold `expected`, or to be refused without one.
+template <class Number>
+void expect_reading(const char* option, Number& setting, const char* value, std::optional<double> expected) {
+  setting = static_cast<Number>(kUnchanged);
+  const char* const words[] = {option, value};
+  EXPECT_EQ(process_command_line(words), expected.has_value()) << option << " " << value;
+  if (expected) {
+    EXPECT_EQ(setting, static_cast<Number>(*expected)) << option << " " << value;
+  }
+}
+
+// A value is read as far as it is a number, and every option of a kind reads it alike: one that
+// counts takes only a whole number that it can hold, one that measures any finite number.
+TEST(CommandLine, EachKindOfOptionReadsANumberAlike) {
+  const struct {
+    const char* value;
+    std::optional<double> whole;  // what an option that counts reads; none when it refuses the value
+    std::optional<double> real;   // what one that measures reads
+  } cases[] = {
+      {"inf", std::nullopt, std::nullopt},
+      {"-infinity", std::nullopt, std::nullopt},
+      {"nan", std::nullopt, std::nullopt},
+      {"1e40", std::nullopt, std::nullopt},
+      {"1e400", std::nullopt, std::nullopt},
+      {"-1", -1, -1},
+      {"0", 0, 0},
+      {"-0", 0, 0},
+      {"2.5", std::nullopt, 2.5},
+      {"1e-400", std::nullopt, 0},
+      {"1e3", 1000, 1000},
+      {"4.0", 4, 4},
+      {"0x10", 16, 16},
+      {"2147483647", 2147483647, 2147483647},
+      {"-2147483648", -2147483648.0, -2147483648.0},
+      {"2147483648", std::nullopt, 2147483648.0},
+      {"99999999999", std::nullopt, 99999999999.0},
+      {"12x", 12, 12},
+      {"many", kUnchanged, kUnchanged},
+  };
+  for (const auto& [value, whole, real] : cases) {
+    expect_reading("-seed", seed, value, whole);
+    expect_reading("-restarts", Brel.max_num_tries, value, whole);
+    expect_reading("-L", gcmd_line.max_plan_length, value, whole);
+    expect_reading("-criprecond", Brel.cri_precond, value, whole);
+    expect_reading("-cputime", Brel.max_cputime, value, real);
+    expect_reading("-T", gcmd_line.max_cpu_time, value, real);
+    expect_reading("-wcost", Brel.weight_cost, value, real);
+  }
+}
+
+// Both limits of CPU time read 0 or less as none, on the first road, which only -T bounds, too.
+TEST(CommandLine, ATimeLimitOfZeroOrLessIsNone) {
+  const Workspace workspace(stored_task("canal"));
+  for (const char* option : {"-T", "-cputime"}) {
+    for (const char* value : {"0", "-0.5", "-1", "-1e30"}) {
+      const Outcome outcome = workspace.solve({option, value, "-info_search", "1"});
+      EXPECT_TRUE(IsSolved(outcome)) << option << " " << value;
+      EXPECT_THAT(outcome.out, HasSubstr("class")) << "not the first road";
+    }
+  }
 }
 
 // The options that the manual page describes: the first words of each tagged paragraph under

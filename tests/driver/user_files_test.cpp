@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <set>
@@ -37,18 +38,36 @@ Words arguments_for(const Road& road, std::string_view out) {
   return arguments;
 }
 
-// Runs the road under `ulimit -f BLOCKS`, as on a disk with that much room. The messages come
-// through a pipe to a process that the limit does not bind, followed by "status N".
-Outcome run_with_file_limit(const Workspace& workspace, const Road& road, const std::string& out, const char* blocks) {
-  std::string command = std::string("{ (ulimit -f ") + blocks + "; exec " + KORVEX_PROGRAM;
+// How a shell runs the road: after `setup`, by way of `launcher` when that is given (a program with
+// its words, such as "unshare -m", that runs the shell), and followed by `afterwards`, which sees
+// what the setup made, such as the mounts of a namespace of its own.
+struct ShellRun {
+  std::string setup;
+  Words launcher = {};
+  std::string afterwards = {};
+  std::string judged = {};  // the plan file to judge, when it is not the one that the road writes
+};
+
+// The messages come through a pipe to a process that the setup does not bind, followed by
+// "status N".
+Outcome run_in_shell(const Workspace& workspace, const Road& road, const std::string& out, const ShellRun& run) {
+  std::string command = "{ (" + run.setup + " && exec " + KORVEX_PROGRAM;
   for (const std::string& word : arguments_for(road, out)) command += " " + word;
-  command += ") 2>&1; echo status $?; } | cat";
-  Outcome outcome = workspace.execute("/bin/sh", {"-c", command});
+  command += ") 2>&1; echo status $?; " + run.afterwards + " } | cat";
+  Words launcher = run.launcher;
+  launcher.insert(launcher.end(), {"/bin/sh", "-c", command});
+  Outcome outcome = workspace.execute(launcher.front().c_str(), Words(launcher.begin() + 1, launcher.end()));
   const size_t mark = outcome.out.rfind("\nstatus ");
   outcome.status = mark == std::string::npos ? -1 : std::stoi(outcome.out.substr(mark + 8));
-  outcome.plan = workspace.read(out);
-  if (outcome.plan) outcome.verdict = workspace.judge(out);
+  const std::string plan_file = run.judged.empty() ? out : run.judged;
+  outcome.plan = workspace.read(plan_file);
+  if (outcome.plan) outcome.verdict = workspace.judge(plan_file);
   return outcome;
+}
+
+// Runs the road under `ulimit -f BLOCKS`, as on a disk with that much room.
+Outcome run_with_file_limit(const Workspace& workspace, const Road& road, const std::string& out, const char* blocks) {
+  return run_in_shell(workspace, road, out, {.setup = std::string("ulimit -f ") + blocks});
 }
 
 bool set_immutable(const std::filesystem::path& folder, bool immutable) {
@@ -297,6 +316,7 @@ TEST(UserFiles, APlanFileThatCannotBeWrittenIsRefusedBeforeTheSearch) {
       {"old.plan/plan.txt", "Not a directory"},
       {"missing/plan.txt", "No such file or directory"},
       {"sealed/plan.txt", ""},  // the reason depends on how the folder is sealed
+      {"", "No such file or directory"},
   };
   std::vector<Road> tasks = roads();
   tasks.push_back({"an unreachable goal", unreachable, {}});
@@ -360,6 +380,190 @@ TEST(UserFiles, APlanReplacesTheOldOneThroughALink) {
     EXPECT_TRUE(IsSolved(outcome));
     EXPECT_TRUE(std::filesystem::is_symlink(workspace.path("plan.txt")));
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(workspace.path("plans")), {}), 1);
+  }
+}
+
+// The run as a user who owns none of the files of a test, which only root may start.
+Words as_another_user() { return {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"}; }
+constexpr uid_t kOwner = 65533;  // neither that user nor the one who runs the tests
+
+// A sticky folder, as the shared temporary folder is, lets anyone make a file in it, but lets only
+// a file's owner remove or replace it; a file of mode 666 may still be written by anyone.
+TEST(UserFiles, AFileOfAnotherUserInAStickyFolderIsWrittenOver) {
+  if (geteuid() != 0 || access(as_another_user().front().c_str(), X_OK) != 0) {
+    GTEST_SKIP() << "running as another user needs root and setpriv";
+  }
+  const struct {
+    std::filesystem::perms mode;
+    const char* blocks;   // of the limit on the size of a file
+    const char* message;  // of a run that writes no plan
+  } cases[] = {
+      {std::filesystem::perms(0666), "unlimited", nullptr},
+      {std::filesystem::perms(0666), "0", "Error opening output file: shared/plan.txt: File too large"},
+      {std::filesystem::perms(0644), "unlimited", "Error opening output file: shared/plan.txt: Permission denied"},
+  };
+  for (const Road& road : roads()) {
+    for (const auto& [mode, blocks, message] : cases) {
+      SCOPED_TRACE(std::string(road.name) + ", ulimit -f " + blocks + ", " + (message == nullptr ? "" : message));
+      const Workspace workspace(road.task);
+      std::filesystem::permissions(workspace.path(), std::filesystem::perms(0755));
+      std::filesystem::create_directory(workspace.path("shared"));
+      std::filesystem::permissions(workspace.path("shared"), std::filesystem::perms(01777));
+      workspace.write("shared/plan.txt", "KEEP\n");
+      ASSERT_EQ(chown(workspace.path("shared/plan.txt").c_str(), kOwner, kOwner), 0);
+      std::filesystem::permissions(workspace.path("shared/plan.txt"), mode);
+
+      const Outcome outcome =
+          run_in_shell(workspace, road, "shared/plan.txt",
+                       {.setup = std::string("ulimit -f ") + blocks, .launcher = as_another_user()});
+      if (message == nullptr) {
+        EXPECT_TRUE(IsSolved(outcome));
+      } else {
+        EXPECT_EQ(outcome.status, 1) << outcome.out;
+        EXPECT_THAT(outcome.out, HasSubstr(message));
+        EXPECT_THAT(outcome.out, ::testing::Not(HasSubstr("Solution found.")));
+        EXPECT_EQ(outcome.plan, "KEEP\n");
+      }
+      struct stat file = {};
+      ASSERT_EQ(stat(workspace.path("shared/plan.txt").c_str(), &file), 0);
+      EXPECT_EQ(file.st_uid, kOwner);
+      EXPECT_EQ(std::filesystem::status(workspace.path("shared/plan.txt")).permissions(), mode);
+      EXPECT_EQ(entries(workspace.path("shared")), std::set<std::string>{"plan.txt"});
+    }
+  }
+}
+
+// Whether this process may mount a file over another in a mount namespace of its own.
+bool can_mount_files() {
+  const Workspace workspace(kKettle);
+  return geteuid() == 0 && access("/usr/bin/unshare", X_OK) == 0 &&
+         workspace.execute("/usr/bin/unshare", {"-m", "/bin/sh", "-c", "mount --bind domain.pddl problem.pddl"})
+                 .status == 0;
+}
+
+// A task whose plan fills more than the page of memory that holds a short file.
+Task many_lamps() {
+  constexpr int kLamps = 100;
+  Task task = {
+      "(define (domain lamps) (:requirements :strips) (:predicates (wired ?l) (lit ?l))"
+      " (:action switch-on :parameters (?l) :precondition (wired ?l) :effect (lit ?l)))",
+      "(define (problem dusk) (:domain lamps) (:objects"};
+  std::string wired;
+  std::string lit;
+  for (int lamp = 0; lamp < kLamps; ++lamp) {
+    const std::string name = " lamp-with-a-name-of-some-length-" + std::to_string(lamp);
+    task.problem += name;
+    wired += " (wired" + name + ")";
+    lit += " (lit" + name + ")";
+  }
+  task.problem += ") (:init" + wired + ") (:goal (and" + lit + ")))";
+  return task;
+}
+
+// A volume of 16 KB in memory, of which the old plan takes one page, and `fill` the rest.
+std::string volume_in_memory(bool fill) {
+  return std::string("mkdir small && mount -t tmpfs -o size=16k tmpfs small && mv volume.txt small && ") +
+         (fill ? "{ dd if=/dev/zero of=small/fill bs=4k 2>/dev/null; true; } && " : "") +
+         "mount --bind small/volume.txt plan.txt";
+}
+constexpr char kVolumeOutOfMemory[] = "cp small/volume.txt volume.txt; umount plan.txt small; rmdir small;";
+
+// A container's volume of a single file is a file mounted on its own, which no file can replace.
+TEST(UserFiles, AFileMountedOnItsOwnIsWrittenOver) {
+  if (!can_mount_files()) GTEST_SKIP() << "mounting a file needs root and a mount namespace";
+  const struct {
+    const char* name;
+    std::string setup;       // in a mount namespace of the run's own
+    const char* afterwards;  // there
+    bool long_plan;
+    const char* message;  // of a run that writes no plan
+  } cases[] = {
+      {"a volume", "mount --bind volume.txt plan.txt", "", false, nullptr},
+      {"a read-only volume", "mount --bind volume.txt plan.txt && mount -o remount,bind,ro plan.txt", "", false,
+       "Error opening output file: plan.txt: Read-only file system"},
+      {"a volume without room for the plan", "mount --bind volume.txt plan.txt && ulimit -f 0", "", false,
+       "Error opening output file: plan.txt: File too large"},
+      {"a volume on a disk", volume_in_memory(false), kVolumeOutOfMemory, true, nullptr},
+      {"a volume on a full disk", volume_in_memory(true), kVolumeOutOfMemory, true,
+       "Error opening output file: plan.txt: No space left on device"},
+  };
+  for (const auto& [name, setup, afterwards, long_plan, message] : cases) {
+    const std::vector<Road> tasks = long_plan ? std::vector<Road>{{"numeric", many_lamps(), {}}} : roads();
+    for (const Road& road : tasks) {
+      SCOPED_TRACE(std::string(road.name) + ", " + name);
+      const Workspace workspace(road.task);
+      workspace.write("volume.txt", "KEEP\n");
+      workspace.write("plan.txt", "UNDER\n");
+      const std::set<std::string> before = entries(workspace.path());
+
+      const Outcome outcome = run_in_shell(
+          workspace, road, "plan.txt",
+          {.setup = setup, .launcher = {"/usr/bin/unshare", "-m"}, .afterwards = afterwards, .judged = "volume.txt"});
+      if (message == nullptr) {
+        EXPECT_TRUE(IsSolved(outcome));
+      } else {
+        EXPECT_EQ(outcome.status, 1) << outcome.out;
+        EXPECT_THAT(outcome.out, HasSubstr(message));
+        EXPECT_THAT(outcome.out, ::testing::Not(HasSubstr("Solution found.")));
+        EXPECT_EQ(outcome.plan, "KEEP\n");
+      }
+      EXPECT_EQ(workspace.read("plan.txt"), "UNDER\n");
+      EXPECT_EQ(entries(workspace.path()), before);
+    }
+  }
+}
+
+// A folder whose path, of 4080 characters, leaves room for a plan file's name of a few characters,
+// but none for the longer name of a temporary file beside it.
+std::filesystem::path deep_folder(const Workspace& workspace) {
+  constexpr size_t kLength = 4080;
+  constexpr size_t kPart = 200;  // characters of a name in the path
+  std::filesystem::path folder = workspace.path();
+  while (folder.native().size() + 1 + kPart < kLength) folder /= std::string(kPart, 'd');
+  folder /= std::string(kLength - folder.native().size() - 1, 'd');
+  std::filesystem::create_directories(folder);
+  EXPECT_EQ(folder.native().size(), kLength);
+  return folder;
+}
+
+TEST(UserFiles, APlanIsWrittenWhereThePathLeavesNoRoomForATemporaryName) {
+  const std::string old_plan(3000, '~');
+  const struct {
+    const char* name;
+    bool old;
+    const char* blocks;  // of the limit on the size of a file
+    bool written;
+  } cases[] = {
+      {"a new file", false, "unlimited", true},
+      {"an old file", true, "unlimited", true},
+      {"a new file without room for the plan", false, "0", false},
+      {"an old file without room for the plan", true, "0", false},
+  };
+  for (const Road& road : roads()) {
+    for (const auto& [name, old, blocks, written] : cases) {
+      SCOPED_TRACE(std::string(road.name) + ", " + name);
+      const Workspace workspace(road.task);
+      const std::filesystem::path folder = deep_folder(workspace);
+      const std::string out = folder / "plan.txt";
+      if (old) {
+        workspace.write(out, old_plan);
+        std::filesystem::permissions(out, std::filesystem::perms(0640));
+      }
+
+      const Outcome outcome = run_with_file_limit(workspace, road, out, blocks);
+      if (written) {
+        EXPECT_TRUE(IsSolved(outcome));
+        EXPECT_THAT(outcome.plan.value_or(""), ::testing::Not(HasSubstr("~")));
+      } else {
+        EXPECT_EQ(outcome.status, 1);
+        EXPECT_THAT(outcome.out, HasSubstr("Error opening output file: " + out + ": File too large"));
+        EXPECT_EQ(outcome.plan, old ? std::optional(old_plan) : std::nullopt);
+      }
+      EXPECT_EQ(entries(folder).size(), written || old ? 1U : 0U) << "a file left behind, or one gone";
+      if (old) {
+        EXPECT_EQ(std::filesystem::status(out).permissions(), std::filesystem::perms(0640));
+      }
+    }
   }
 }
 

@@ -47,6 +47,7 @@ void send_output(Output output) {
       signal(SIGPIPE, SIG_DFL);
       return;
     }
+    case Output::Closed: close(STDOUT_FILENO); return;
   }
 }
 
@@ -136,8 +137,8 @@ Outcome Workspace::execute(const char* program, const Words& arguments, Output o
   const pid_t child = fork();
   if (child == 0) {
     if (chdir(folder_.c_str()) != 0) _exit(127);
+    redirect(STDERR_FILENO, "stderr.txt");  // first, so that no file takes a standard output that is closed
     send_output(output);
-    redirect(STDERR_FILENO, "stderr.txt");
     alarm(kSecondsForOneRun);
     execv(program, words.data());
     _exit(127);

@@ -55,6 +55,7 @@ enum class Output {
   File,        // to stdout.txt, which becomes `Outcome::out`
   Full,        // to /dev/full, which refuses every write
   ClosedPipe,  // into a pipe that nobody reads
+  Closed,      // nowhere: the descriptor is closed
 };
 
 // A temporary working directory, removed with all that is in it.

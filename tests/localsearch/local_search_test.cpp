@@ -208,6 +208,9 @@ TEST(InputPlan, IsSortedByStartAndCompleted) {
 TEST(InputPlan, EndsTheRunWhenItCannotBeRead) {
   const Workspace workspace(strips_canal());
   EXPECT_TRUE(EndsWithoutPlan(solve_locally(workspace, {"-P", "input.txt"}), 2, "can't find plan file"));
+  std::filesystem::create_directory(workspace.path("folder"));
+  EXPECT_TRUE(
+      EndsWithoutPlan(solve_locally(workspace, {"-P", "folder"}), 2, "folder: cannot read the file: Is a directory"));
   for (const auto& [line, message] : {std::pair{"1: ( ", "opname not found (not even '(' )"},
                                       {"1: ()", "opname not found"},
                                       {"1: (enter-the-lock-chamber ada", "')' not found"},

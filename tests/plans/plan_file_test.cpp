@@ -25,7 +25,9 @@ TEST(PlanFile, IsAnnouncedExactlyWhenItIsWritten) {
       // The compact writer, with its messages on standard error.
       {kLamp, {"-out", "plan.txt"}, Output::File, 0, kSuccess},
       {kLamp, {}, Output::File, 0, "0.001: (SWITCH-ON) [1]"},
-      {kLamp, {}, Output::Full, 1, "Error writing the plan to standard output"},
+      {kLamp, {}, Output::Full, 1, "Error writing the plan to standard output: No space left on device"},
+      {kLamp, {}, Output::Closed, 1, "Error writing the plan to standard output: Bad file descriptor"},
+      {kLamp, {}, Output::ClosedPipe, 1, "Error writing the plan to standard output: Broken pipe"},
       {kLamp, {"-out", "no/plan"}, Output::File, 1, "Error opening output file: no/plan: No such file or directory"},
       {kLamp, {"-out", "folder"}, Output::File, 1, "Error opening output file: folder: Is a directory"},
       {kLamp, {"-out", "/dev/full"}, Output::File, 1, "Error opening output file: /dev/full: No space left on device"},

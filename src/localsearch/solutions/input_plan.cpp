@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <sstream>
 #include <unordered_map>
 
@@ -12,6 +11,7 @@
 #include "localsearch/solutions/plan_actions.h"
 #include "pddl/grounding/name_tables.h"
 #include "pddl/names.h"
+#include "pddl/parser/parser.h"
 #include "support/brel.h"
 #include "support/containers.h"
 #include "support/fatal.h"
@@ -77,9 +77,11 @@ PlanActions init_act_vect(std::istream& file) {
 }  // namespace
 
 void load_pddl2_plan(const std::string& path) {
-  std::ifstream file(path);
-  if (!file) end_run(ExitStatus::InputLost, "\nBREL: can't find plan file %s ! \n\n", path.c_str());
+  // A folder opens as a file would, and ends the run once it is read.
+  const std::string* const text = input_text(path);
+  if (text == nullptr) end_run(ExitStatus::InputLost, "\nBREL: can't find plan file %s ! \n\n", path.c_str());
   std::puts("\n Load input plan:");
+  std::istringstream file(*text);
   stored_plan = init_act_vect(file);
   Brel.stored_plan_length = size_of(stored_plan);
   Brel.init_plan_method = StartPlan::Stored;
