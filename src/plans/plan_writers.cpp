@@ -15,7 +15,11 @@ void output_plan(const PlanWriter& writer, const Plan& plan, std::string_view pr
 
 void solve_and_write(const Strategy& strategy, std::string_view problem_path) {
   const Verdict empty_plan = check_plan({});
-  if (!empty_plan.valid() || !empty_plan.violations.empty()) strategy.solve();
+  if (empty_plan.valid() && empty_plan.violations.empty()) return output_plan(strategy.writer, {}, problem_path);
+  if (empty_plan.valid()) {
+    fall_back_on([&writer = strategy.writer, path = std::string(problem_path)] { output_plan(writer, {}, path); });
+  }
+  strategy.solve();
   output_plan(strategy.writer, esp_solution, problem_path);
 }
 

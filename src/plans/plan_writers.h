@@ -46,8 +46,9 @@ struct Strategy {
 
 // Runs the strategy and writes its plan. Where the empty plan is valid and breaks no preference, the
 // strategy does not run and the empty plan is written: the goal holds from the start (or the timed
-// literals bring it about) and no hard constraint asks for a step. Where the empty plan breaks a
-// preference, the strategy may find a plan that keeps it.
+// literals bring it about) and no hard constraint asks for a step. Where the empty plan is valid but
+// breaks a preference, the strategy looks for a plan that keeps it, and the empty plan is written
+// if the strategy ends without one.
 void solve_and_write(const Strategy& strategy, std::string_view problem_path);
 
 // Puts the setting `results_dir` in place of everything up to "DOMAINS/" in the problem's path.

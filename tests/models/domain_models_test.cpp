@@ -249,5 +249,16 @@ TEST(DomainModels, PlanForWhatAGoalAtTheStartLeavesOpen) {
   EXPECT_EQ(metric_as(DomainClass::Rovers, soft), 20);
 }
 
+// The model finds no plan that keeps this preference, and the empty plan, which breaks it eleven
+// times, still solves the goal.
+TEST(DomainModels, FallBackOnTheEmptyPlanForAGoalThatHoldsFromTheStart) {
+  const Task task = with_goal(stored_task("workshop"), R"((and (spare-places n2) (unopened o1)
+      (forall (?o - order ?p - product) (preference whole (imply (involves ?o ?p) (delivered ?o ?p))))))");
+  Outcome outcome;
+  ASSERT_TRUE(IsSolvedAs(DomainClass::OrderSequencing, task, &outcome));
+  EXPECT_EQ(outcome.header("NrActions"), 0);
+  EXPECT_EQ(outcome.judged("metric"), 11);
+}
+
 }  // namespace
 }  // namespace korvex::testing
