@@ -69,46 +69,44 @@ void solve_whole_goal() {
   if (!solve_goals(saved_dis_gflogic_goal)) end_without_plan();
 }
 
-const PlanWriter& solve_ring() {
-  Brel.domain_subclass == 0 ? subgoal_DORSK() : subpath_subgoal_DORSK();
-  return store_sequential_plan;
+Strategy ring() { return {Brel.domain_subclass == 0 ? subgoal_DORSK : subpath_subgoal_DORSK, store_sequential_plan}; }
+
+Strategy switching() {
+  if (!Brel.derived_predicates) return {solve_whole_goal, dis_print_indented};
+  const auto solve = [] {
+    dis_red_space = true;
+    bridge_option = BridgeOption::BestFirstOnly;
+    max_bfs_iter = kOnlySearchBudget;
+    subgoal_DORSK();
+  };
+  return {solve, store_sequential_plan};
 }
 
-const PlanWriter& solve_switching() {
-  if (!Brel.derived_predicates) {
-    solve_whole_goal();
-    return dis_print_indented;
-  }
-  dis_red_space = true;
-  bridge_option = BridgeOption::BestFirstOnly;
-  max_bfs_iter = kOnlySearchBudget;
-  subgoal_DORSK();
-  return store_sequential_plan;
+Strategy pipelines_by_deadlines() {
+  const auto solve = [] {
+    load_vask_gef_conn();  // the windows depend on when each condition is needed
+    init_timed_initial();
+    esp1();
+  };
+  return {solve, Brel.durative ? store_scheduled_plan : store_sequential_plan};
 }
 
-const PlanWriter& solve_pipelines_by_deadlines() {
-  load_vask_gef_conn();  // the windows depend on when each condition is needed
-  init_timed_initial();
-  esp1();
-  return Brel.durative ? store_scheduled_plan : store_sequential_plan;
+Strategy pipelines() {
+  const auto solve = [] {
+    if (!symmetry_subgoal_DORSK()) {
+      max_hc_iter = max_bfs_iter = kWholeGoalBudget;
+      solve_whole_goal();
+    }
+    myPERT(esp_solution);
+  };
+  return {solve, dis_print_compact_modal3_Brel};
 }
 
-const PlanWriter& solve_pipelines() {
-  if (!symmetry_subgoal_DORSK()) {
-    max_hc_iter = max_bfs_iter = kWholeGoalBudget;
-    solve_whole_goal();
-  }
-  myPERT(esp_solution);
-  return dis_print_compact_modal3_Brel;
-}
-
-// Leaves the plan in `esp_solution` and says how it is written.
-const PlanWriter& solve_by_class() {
+Strategy strategy_of_class() {
   switch (Brel.domain_class) {
-    case DomainClass::Pipelines:
-      return Brel.timed_initial_literals ? solve_pipelines_by_deadlines() : solve_pipelines();
-    case DomainClass::GroundSwitching: return solve_switching();
-    default: return solve_ring();
+    case DomainClass::Pipelines: return Brel.timed_initial_literals ? pipelines_by_deadlines() : pipelines();
+    case DomainClass::GroundSwitching: return switching();
+    default: return ring();
   }
 }
 
@@ -120,8 +118,7 @@ void DistributeSearch() {
     return solve_taxiing();
   }
   set_up_numeric_search();
-  const PlanWriter& writer = solve_by_class();
-  output_plan(writer, esp_solution, gcmd_line.fct_file_name);
+  solve_and_write(strategy_of_class(), gcmd_line.fct_file_name);
 }
 
 }  // namespace korvex

@@ -36,22 +36,20 @@ void set_up_search() {
   install_timing_hooks();
 }
 
-const PlanWriter& solve_generically() {
-  model0();
-  return output_solution;
-}
+Strategy generically() { return {model0, output_solution}; }
 
-const PlanWriter& solve_by_model(void (*model)()) {
-  run_domain_model(model);
-  return dis_print_compact_Brel;
+Strategy by_model(void (*model)()) {
+  return {[model] { run_domain_model(model); }, dis_print_compact_Brel};
 }
 
 // The sub-plans stay one after another, each step with the duration of its first effect.
-const PlanWriter& solve_in_sequence(void (*strategy)(), BridgeOption option = BridgeOption::HillClimbingFirst) {
-  bridge_option = option;
-  strategy();
-  for (PlanStep& step : esp_solution) step.duration = first_effect(step.op).duration;
-  return dis_print_indented_qetop_Brel;
+Strategy in_sequence(void (*strategy)(), BridgeOption option = BridgeOption::HillClimbingFirst) {
+  const auto solve = [strategy, option] {
+    bridge_option = option;
+    strategy();
+    for (PlanStep& step : esp_solution) step.duration = first_effect(step.op).duration;
+  };
+  return {solve, dis_print_indented_qetop_Brel};
 }
 
 // The whole goal at once, in this process.
@@ -62,46 +60,37 @@ void search_directly() {
   dorsk_record_esp_sol();
 }
 
-const PlanWriter& solve_observations_in_windows() {
-  observe_and_deliver();
-  return dis_print_sched_qetsol;
-}
+Strategy observations_in_windows() { return {observe_and_deliver, dis_print_sched_qetsol}; }
 
-const PlanWriter& solve_observations() {
+Strategy observations() {
   constexpr int kFewFacts = 50;
-  if (!gparsed.gtils.empty()) return solve_observations_in_windows();
-  if (!counts_fuel()) return solve_in_sequence(dorsk_subgoal);
-  return solve_in_sequence(size_of(dis_gft_conn) > kFewFacts ? dorsk_shortest_subgoal : search_directly);
+  if (!gparsed.gtils.empty()) return observations_in_windows();
+  if (!counts_fuel()) return in_sequence(dorsk_subgoal);
+  return in_sequence(size_of(dis_gft_conn) > kFewFacts ? dorsk_shortest_subgoal : search_directly);
 }
 
-const PlanWriter& solve_call_setup() {
-  set_up_calls();
-  return dis_print_sched_Modal7tif_qetsol;
-}
-
-// Leaves the plan in `esp_solution` and says how it is written.
-const PlanWriter& solve_by_class(std::string_view problem_path) {
+Strategy strategy_of_class(std::string_view problem_path) {
   using enum DomainClass;
   switch (Brel.domain_class) {
-    case Settlements: return solve_in_sequence(dorsk_fluent_subgoal);
-    case Observations: return solve_observations();
-    case ObservationsTimeline: return solve_observations_in_windows();
-    case CallSetup: return solve_call_setup();
-    case PowerRestoration: return solve_in_sequence(dorsk_subgoal_reverse, BridgeOption::BestFirstOnly);
-    case PowerRestorationCompiled: return solve_in_sequence(dorsk_subgoal, BridgeOption::BestFirstOnly);
-    case NumericProtocols: return solve_in_sequence(names_diners(problem_path) ? join_numeric_diners : search_directly);
+    case Settlements: return in_sequence(dorsk_fluent_subgoal);
+    case Observations: return observations();
+    case ObservationsTimeline: return observations_in_windows();
+    case CallSetup: return {set_up_calls, dis_print_sched_Modal7tif_qetsol};
+    case PowerRestoration: return in_sequence(dorsk_subgoal_reverse, BridgeOption::BestFirstOnly);
+    case PowerRestorationCompiled: return in_sequence(dorsk_subgoal, BridgeOption::BestFirstOnly);
+    case NumericProtocols: return in_sequence(names_diners(problem_path) ? join_numeric_diners : search_directly);
 
-    case Carriers: return solve_by_model(model1000);
-    case OrderSequencing: return solve_by_model(model1001);
-    case Deliveries: return solve_by_model(model1002);
-    case Storage: return solve_by_model(model1003);
-    case Reactions: return solve_by_model(model1004);
-    case ConstrainedPipelines: return solve_by_model(model1006);
+    case Carriers: return by_model(model1000);
+    case OrderSequencing: return by_model(model1001);
+    case Deliveries: return by_model(model1002);
+    case Storage: return by_model(model1003);
+    case Reactions: return by_model(model1004);
+    case ConstrainedPipelines: return by_model(model1006);
     case Rovers:
       // With durations, the model only adds something where rovers have to recharge.
-      return Brel.durative_actions && Brel.domain_subclass == 0 ? solve_generically() : solve_by_model(model1005);
+      return Brel.durative_actions && Brel.domain_subclass == 0 ? generically() : by_model(model1005);
 
-    default: return solve_generically();
+    default: return generically();
   }
 }
 
@@ -112,8 +101,7 @@ void dorskDistributedSearch(const std::string& domain_path, const std::string& p
   set_up_search();
   std::string result_path = problem_path;
   results_dir_path(result_path);
-  const PlanWriter& writer = solve_by_class(result_path);
-  output_plan(writer, esp_solution, result_path);
+  solve_and_write(strategy_of_class(result_path), result_path);
 }
 
 }  // namespace korvex

@@ -2,6 +2,7 @@
 // of plan_file.h. Callers schedule the plan, and add a timeline's steps, beforehand.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -36,6 +37,19 @@ inline constexpr PlanWriter dis_print_sched_Modal7tif_qetsol{.shows_makespan = t
 
 // Checks the plan and writes it. A plan that fails ends the run without one.
 void output_plan(const PlanWriter& writer, const Plan& plan, std::string_view problem_path);
+
+// A class's way to its plan: the strategy, which leaves the plan in `esp_solution`, and the writer.
+struct Strategy {
+  std::function<void()> solve;
+  const PlanWriter& writer;
+};
+
+// Runs the strategy and writes its plan. Where the empty plan is valid and breaks no preference, the
+// strategy does not run and the empty plan is written: the goal holds from the start (or the timed
+// literals bring it about) and no hard constraint asks for a step. Where the empty plan is valid but
+// breaks a preference, the strategy looks for a plan that keeps it, and the empty plan is written
+// if the strategy ends without one.
+void solve_and_write(const Strategy& strategy, std::string_view problem_path);
 
 // Puts the setting `results_dir` in place of everything up to "DOMAINS/" in the problem's path.
 void results_dir_path(std::string& problem_path);

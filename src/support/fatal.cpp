@@ -35,6 +35,16 @@ std::string& missing_plan_blame() {
   return message;
 }
 
+struct FallbackPlan {
+  pid_t owner = 0;
+  std::function<void()> write;
+};
+
+FallbackPlan& fallback_plan() {
+  static FallbackPlan plan;
+  return plan;
+}
+
 void remove_owned_file() {
   const char* path = file_to_remove.load();
   if (path != nullptr && file_owner.load() == getpid()) unlink(path);
@@ -114,6 +124,10 @@ void fail_on_stderr(const char* format, ...) {
 
 void end_without_plan() {
   std::fflush(stdout);
+  if (FallbackPlan fallback = std::exchange(fallback_plan(), {}); fallback.write && fallback.owner == getpid()) {
+    fallback.write();
+    end_run(ExitStatus::Finished);
+  }
   if (!missing_plan_blame().empty()) {
     std::fputs(missing_plan_blame().c_str(), stderr);
     end_run(ExitStatus::Error);
@@ -123,6 +137,8 @@ void end_without_plan() {
 }
 
 void blame_missing_plan_on(std::string message) { missing_plan_blame() = std::move(message); }
+
+void fall_back_on(std::function<void()> write_plan) { fallback_plan() = {getpid(), std::move(write_plan)}; }
 
 void so_signal_management() {
   give_handlers_a_stack();

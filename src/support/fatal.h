@@ -2,6 +2,7 @@
 // Every folder ends the run through these functions; nothing else calls exit.
 #pragma once
 
+#include <functional>
 #include <string>
 
 namespace korvex {
@@ -31,6 +32,10 @@ enum class ExitStatus {
 // `end_without_plan` gives this message on standard error in place of "No plan found." and ends the
 // run with `ExitStatus::Error`.
 void blame_missing_plan_on(std::string message);
+
+// A plan that `end_without_plan` writes in this process, not in a forked child, in place of "No
+// plan found." and of a blamed fault; then the run ends normally. Only the first such end writes it.
+void fall_back_on(std::function<void()> write_plan);
 
 // Names a file that this process has made and that must not outlive the run, or none (nullptr). The file
 // is removed when the run ends, through `end_run` or by SIGINT, SIGTERM or SIGHUP, which then end the

@@ -1,5 +1,6 @@
 // Each domain model from end to end, on a small task of its family.
 #include "harness/classified.h"
+#include "harness/goals_at_start.h"
 #include "support/formatted.h"
 
 namespace korvex::testing {
@@ -200,6 +201,63 @@ TEST(DomainModels, KeepTheirClassUnderOtherNamesOnlyWhereTheyReadNone) {
       }
     }
   }
+}
+
+// A goal that holds from the start needs no model, and its plan file is the class's own.
+TEST(DomainModels, SolveAGoalThatHoldsFromTheStartByTheEmptyPlan) {
+  const std::pair<DomainClass, Task> cases[] = {
+      {DomainClass::Carriers, stored_task("haulers")},
+      {DomainClass::OrderSequencing, without_metric(stored_task("workshop"))},
+      {DomainClass::Deliveries, stored_task("freight")},
+      {DomainClass::Storage, without_metric(stored_task("yard"))},
+      {DomainClass::Reactions, without_metric(stored_task("laboratory"))},
+      {DomainClass::Rovers, scouts(false, "(:goal (mapped a))")},
+      {DomainClass::Rovers, scouts(true, "(:goal (mapped a))")},
+      {DomainClass::ConstrainedPipelines, with_domain(stored_task("canal"), ":typing", ":typing :preferences")},
+  };
+  for (const auto& [domain_class, task] : cases) expect_empty_plan_for_goals_at_start(domain_class, task);
+}
+
+// Where the start alone does not keep a hard constraint, or breaks a preference that steps can keep,
+// the model still plans.
+TEST(DomainModels, PlanForWhatAGoalAtTheStartLeavesOpen) {
+  const Task yard = with_domain(without_metric(stored_task("yard")), ":preferences", ":preferences :constraints");
+  const Task workshop =
+      with_domain(without_metric(stored_task("workshop")), ":preferences", ":preferences :constraints");
+  const struct {
+    DomainClass domain_class;
+    Task task;
+    const char* goal;
+    const char* constraint;
+  } cases[] = {
+      {DomainClass::Storage, yard, "(idle jib)", "(sometime (holds jib x1))"},
+      {DomainClass::Storage, yard, "(idle jib)", "(within 10 (holds jib x1))"},
+      {DomainClass::Storage, yard, "(idle jib)", "(and (sometime (holds jib x1)) (sometime (holds jib x2)))"},
+      {DomainClass::OrderSequencing, workshop, "(and)", "(sometime (shipped o1))"},
+  };
+  for (const auto& [domain_class, task, goal, constraint] : cases) {
+    // The constraints section follows the goal's.
+    const Task constrained = with_goal(task, std::string(goal) + ") (:constraints " + constraint);
+    Outcome outcome;
+    EXPECT_TRUE(IsSolvedAs(domain_class, constrained, &outcome)) << constraint;
+    EXPECT_GT(outcome.header("NrActions").value_or(0), 0) << constraint;
+  }
+
+  // Going to b and back costs 20, where the empty plan would cost 25 for the soft goal.
+  const Task soft = scouts(false, R"((:goal (and (at one a) (preference near (mapped b))))
+                                     (:metric minimize (+ (wear) (* 25 (is-violated near)))))");
+  EXPECT_EQ(metric_as(DomainClass::Rovers, soft), 20);
+}
+
+// The model finds no plan that keeps this preference, and the empty plan, which breaks it eleven
+// times, still solves the goal.
+TEST(DomainModels, FallBackOnTheEmptyPlanForAGoalThatHoldsFromTheStart) {
+  const Task task = with_goal(stored_task("workshop"), R"((and (spare-places n2) (unopened o1)
+      (forall (?o - order ?p - product) (preference whole (imply (involves ?o ?p) (delivered ?o ?p))))))");
+  Outcome outcome;
+  ASSERT_TRUE(IsSolvedAs(DomainClass::OrderSequencing, task, &outcome));
+  EXPECT_EQ(outcome.header("NrActions"), 0);
+  EXPECT_EQ(outcome.judged("metric"), 11);
 }
 
 }  // namespace

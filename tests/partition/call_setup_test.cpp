@@ -1,6 +1,7 @@
 // The call set-up strategy, on a switchboard with two lines for three callers.
 #include <string>
 
+#include "harness/goals_at_start.h"
 #include "partition/strategy_checks.h"
 
 namespace korvex::testing {
@@ -74,6 +75,14 @@ TEST(CallSetup, ATimelineIsWrittenAroundTheCalls) {
 TEST(CallSetup, ADomainThatBorrowsNothingIsSolvedGenerically) {
   const Task task = switchboard("(open) (staffed front) (wired front)");
   expect_solved_as_lookalike({replaced(task.domain, "(at start (increase (busy) 1))", ""), task.problem}, 7);
+}
+
+// A goal that holds from the start needs no strategy, and its plan file is the class's own.
+TEST(CallSetup, AGoalThatHoldsFromTheStartIsSolvedByTheEmptyPlan) {
+  for (const Task& task : {switchboard("(open) (staffed front) (wired front)"), with_windows("80"),
+                           switchboard("(ready)", kTimeline, "(t4)")}) {
+    expect_empty_plan_for_goals_at_start(DomainClass::CallSetup, task);
+  }
 }
 
 }  // namespace

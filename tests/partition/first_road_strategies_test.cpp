@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "harness/classified.h"
+#include "harness/goals_at_start.h"
 
 namespace korvex::testing {
 namespace {
@@ -145,6 +146,29 @@ TEST(FirstRoadStrategies, KeepTheirClassUnderOtherNames) {
       EXPECT_TRUE(IsSolvedAs(domain_class, respelt(task, seed))) << static_cast<int>(domain_class) << ", seed " << seed;
     }
   }
+}
+
+// A goal that holds from the start needs no strategy, and its plan file is the class's own.
+TEST(FirstRoadStrategies, SolveAGoalThatHoldsFromTheStartByTheEmptyPlan) {
+  const std::pair<DomainClass, Task> cases[] = {
+      {DomainClass::RingDiners, diners(3, 55, 80)},
+      {DomainClass::RingStations, diners(3, 55, 94)},
+      {DomainClass::GroundSwitching, switches(false)},
+      {DomainClass::GroundSwitching, switches(true)},
+  };
+  for (const auto& [domain_class, task] : cases) expect_empty_plan_for_goals_at_start(domain_class, task);
+  // A goal that names no place of a batch makes the network no pipeline.
+  for (const Task& task : {stored_task("canal"), canal_with_deadline("9")}) {
+    expect_empty_plan_for_goal(DomainClass::Pipelines, task, "(in b1 hill)");
+  }
+
+  // Without -out the rings name the plan file after the problem.
+  const Task task = diners(3, 55, 80);
+  const Workspace folder(with_goal(task, initial_facts_steps_change(task).front()));
+  const Outcome outcome = folder.run({"-o", "domain.pddl", "-f", "problem.pddl"}, "problem.pddl.soln");
+  ASSERT_TRUE(IsSolved(outcome));
+  EXPECT_EQ(outcome.header("NrActions"), 0);
+  EXPECT_THAT(outcome.out, HasSubstr("Answer file is problem.pddl.soln"));
 }
 
 // Growing goal prefixes and one sub-plan for each goal both take the goal to be a list of facts.

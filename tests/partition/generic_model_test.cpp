@@ -1,6 +1,7 @@
 // The main road from end to end, on one small task for each part of the language.
 #include <string>
 
+#include "harness/goals_at_start.h"
 #include "harness/run_korvex.h"
 
 namespace korvex::testing {
@@ -265,6 +266,10 @@ TEST(GenericModel, CpuLimitEndsTheRunWithoutAPartialPlan) {
                      "(define (problem full) (:domain loft) (:objects" + objects + ") (:init" + facts +
                          ") (:goal (forall (?p - pigeon) (housed ?p))))"};
   EXPECT_TRUE(EndsWithoutPlan(solve(task, {"-cputime", "0.05"}), 0, "Max cpu time exceeded"));
+}
+
+TEST(GenericModel, SolvesAGoalThatHoldsFromTheStartByTheEmptyPlan) {
+  expect_empty_plan_for_goals_at_start(DomainClass::General, courier("(:goal (lies x1 c))"));
 }
 
 }  // namespace

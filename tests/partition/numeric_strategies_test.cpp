@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "harness/classified.h"
+#include "harness/goals_at_start.h"
 #include "partition/strategy_checks.h"
 
 namespace korvex::testing {
@@ -19,8 +20,7 @@ std::string idle_actions(int count, const std::string& parameters) {
 }
 
 // Current flows from a breaker's second side along a row of switches, each entered at its first side.
-TEST(PowerNetworks, AFaultIsCutOffBeforeTheBreakerIsClosedAgain) {
-  const Task task = {R"(
+const Task kStreet = {R"(
 (define (domain psr) (:requirements :adl :derived-predicates)
   (:types device side line) (:constants earth - device side1 side2 - side)
   (:predicates (closed ?d - device) (breaker ?d - device) (faulty ?l - line) (ext ?l - line ?d - device ?s - side)
@@ -41,14 +41,16 @@ TEST(PowerNetworks, AFaultIsCutOffBeforeTheBreakerIsClosedAgain) {
   (:action wait :parameters () :precondition (exists (?b - device) (affected ?b))
     :effect (forall (?b - device) (when (affected ?b) (not (closed ?b))))))
 )",
-                     R"(
+                      R"(
 (define (problem street) (:domain psr) (:objects main near far - device yard lane field - line)
   (:init (breaker main) (closed main) (closed near) (closed far) (faulty field)
     (ext yard main side2) (ext lane near side2) (ext field far side2)
     (con main side2 near side1) (con near side2 far side1))
   (:goal (and (forall (?b - device) (not (affected ?b))) (lit yard) (lit lane))))
 )"};
-  const Outcome outcome = solve(task);
+
+TEST(PowerNetworks, AFaultIsCutOffBeforeTheBreakerIsClosedAgain) {
+  const Outcome outcome = solve(kStreet);
   ASSERT_TRUE(IsSolvedByStrategy(outcome));
   EXPECT_THAT(*outcome.plan, HasSubstr("(OPEN FAR)"));
 }
@@ -185,6 +187,17 @@ TEST(NumericStrategies, KeepTheirClassUnderOtherNames) {
       EXPECT_TRUE(IsSolvedAs(domain_class, respelt(task, seed))) << static_cast<int>(domain_class) << ", seed " << seed;
     }
   }
+}
+
+// A goal that holds from the start needs no strategy, and its plan file is the class's own.
+TEST(NumericStrategies, SolveAGoalThatHoldsFromTheStartByTheEmptyPlan) {
+  const std::pair<DomainClass, Task> cases[] = {
+      {DomainClass::PowerRestoration, kStreet},
+      {DomainClass::PowerRestorationCompiled, garland(false)},
+      {DomainClass::NumericProtocols, supper()},
+      {DomainClass::Settlements, colony()},
+  };
+  for (const auto& [domain_class, task] : cases) expect_empty_plan_for_goals_at_start(domain_class, task);
 }
 
 }  // namespace

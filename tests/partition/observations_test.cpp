@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "harness/classified.h"
+#include "harness/goals_at_start.h"
 #include "partition/strategy_checks.h"
 
 namespace korvex::testing {
@@ -258,6 +259,16 @@ TEST(Observations, ADomainWithoutCostsOfMovesIsSolvedGenerically) {
 TEST(Observations, ADomainWithoutTheRolesIsSolvedGenerically) {
   const Task task = oiled(5, "(view_saved s3 red)");
   expect_solved_as_lookalike({replaced(task.domain, "lens_hot", "hot"), task.problem}, 6);
+}
+
+// A goal that holds from the start needs no strategy, and its plan file is the class's own.
+TEST(Observations, AGoalThatHoldsFromTheStartIsSolvedByTheEmptyPlan) {
+  const std::pair<DomainClass, Task> cases[] = {
+      {DomainClass::Observations, oiled(20, "(view_saved s6 red)")},
+      {DomainClass::Observations, relayed(kWindow)},
+      {DomainClass::ObservationsTimeline, on_a_timeline()},
+  };
+  for (const auto& [domain_class, task] : cases) expect_empty_plan_for_goals_at_start(domain_class, task);
 }
 
 }  // namespace

@@ -1,6 +1,10 @@
 #include "support/fatal.h"
 
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
 
 #include "harness/run_korvex.h"
 
@@ -35,6 +39,21 @@ TEST(Signals, AStackOverflowEndsWithAMessage) {
   EXPECT_EQ(outcome.status, 1);
   EXPECT_THAT(outcome.out, HasSubstr("VASK: Segmentation Fault"));
   EXPECT_FALSE(outcome.plan);
+}
+
+// A forked sub-search that ends without a plan leaves the fallback to the process that named it.
+TEST(EndWithoutPlan, WritesTheFallbackPlanOnlyInTheProcessThatNamedIt) {
+  const auto name_and_end = [](bool in_child) {
+    fall_back_on([] { std::fputs("fallback plan\n", stderr); });
+    if (in_child && fork() != 0) {
+      wait(nullptr);
+      std::fputs("the parent goes on\n", stderr);
+      end_run(ExitStatus::Finished);
+    }
+    end_without_plan();
+  };
+  EXPECT_EXIT(name_and_end(false), ::testing::ExitedWithCode(0), "^fallback plan\n$");
+  EXPECT_EXIT(name_and_end(true), ::testing::ExitedWithCode(0), "^No plan found\\.\nthe parent goes on\n$");
 }
 
 }  // namespace
