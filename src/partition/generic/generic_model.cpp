@@ -16,6 +16,7 @@
 #include "numsearch/search.h"
 #include "numsearch/settings.h"
 #include "partition/bridge.h"
+#include "partition/generic/barred_literals.h"
 #include "partition/generic/batches.h"
 #include "partition/generic/goal_assignment.h"
 #include "partition/generic/incremental_planning.h"
@@ -232,27 +233,6 @@ bool is_fit_to_write() {
   return !has_preferences_or_constraints() || keeps_hard_constraints();
 }
 
-// The literals that give the facts, which the search may take while they are barred.
-struct BarredLiterals {
-  std::vector<int> effects;
-
-  bool bar_givers_of(std::span<const int> facts) {
-    const std::size_t before = effects.size();
-    for (const int fact : facts) {
-      for (const int ef : dis_gft_conn[fact].A) {
-        if (gop_conn[dis_gef_conn[ef].op].is_timed_literal()) push_unique(effects, ef);
-      }
-    }
-    return effects.size() > before;
-  }
-
-  // The windows keep the literals' times for the schedulers either way.
-  void set_barred(bool barred) const {
-    for (const int ef : effects) dis_gef_conn[ef].illegal = barred;
-    dis_records_changed();
-  }
-};
-
 // The search does not see when the literals take away what the start gives. Where the schedule
 // finds that a step or the goal needs such a fact after its literal, the search starts again
 // without it and plans a step that adds it, which the scheduler then puts after the literal. A fact
@@ -267,9 +247,10 @@ bool find_plan_past_closed_start_facts(dis_State start) {
     std::erase_if(start.F, [&](int fact) { return contains(closed, fact); });
     const bool bars_more = barred.bar_givers_of(literal_facts_closed_before_use());
     if (start.F.size() == before && !bars_more) return false;
-    barred.set_barred(true);
-    const bool found = find_verified_plan(start);
-    barred.set_barred(false);
+    const bool found = [&] {
+      const LiteralsBarred bar(barred);
+      return find_verified_plan(start);
+    }();
     if (!found) return false;
     if (is_fit_to_write()) return true;
   }
