@@ -440,6 +440,43 @@ INSTANTIATE_TEST_SUITE_P(
         Constrained{"TwoSometimes", with_problem(kRoadsBack, "(sometime-before (at b) (at e))", "(sometime (at e))")}),
     row_name);
 
+// The road tasks with a timed literal. One that changes a fact that neither a constraint nor the
+// goal reads leaves the plan through the stages as it was.
+Task with_literal(const Task& task, std::string_view literal) {
+  const Task timed = with_domain(with_domain(task, ":constraints)", ":constraints :timed-initial-literals)"),
+                                 "(road ?a ?b - place))", "(road ?a ?b - place) (sunny))");
+  return with_problem(timed, "(road c b))", "(road c b) " + std::string(literal) + ")");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    WithALiteralThatNoConstraintReads, HardConstraint,
+    ::testing::Values(Constrained{"SometimeBeforeOffTheGoal", with_literal(kDetour, "(at 1000 (sunny))")},
+                      Constrained{"SometimeBeforeOffTheGoalNoLongerSunny",
+                                  with_literal(kDetour, "(sunny) (at 1000 (not (sunny)))")},
+                      Constrained{"ARoadOpenedLate", with_literal(kDetour, "(at 1000 (road e b))")},
+                      Constrained{"TwoSometimeBefores", with_literal(kRoads, "(at 1000 (sunny))")},
+                      Constrained{"TwoSometimeBeforesDurative", with_literal(kDurativeRoads, "(at 1000 (sunny))")},
+                      Constrained{"TwoSometimeBeforesThreeWalkers", with_literal(kWalkers, "(at 1000 (sunny))")}),
+    row_name);
+
+class LiteralReadByAConstraint : public ::testing::TestWithParam<Constrained> {};
+
+// The stages do not see when such a literal comes, so they are not tried; a plan written all the
+// same is valid.
+TEST_P(LiteralReadByAConstraint, GivesNoInvalidPlan) {
+  const Outcome outcome = solve(GetParam().task);
+  EXPECT_TRUE(outcome.plan ? IsSolved(outcome) : EndsWithoutPlan(outcome, 0, "No plan found."));
+}
+
+INSTANTIATE_TEST_SUITE_P(Roads, LiteralReadByAConstraint,
+                         ::testing::Values(Constrained{"SecondComesLate", with_literal(kDetour, "(at 1000 (at e))")},
+                                           Constrained{"SecondComesEarly", with_literal(kDetour, "(at 2 (at e))")},
+                                           Constrained{"FirstTakenAway", with_literal(kDetour, "(at 3 (not (at b)))")},
+                                           Constrained{"GoalTakenAway", with_literal(kDetour, "(at 50 (not (at c)))")},
+                                           Constrained{"OfTwoSometimeBefores", with_literal(kRoads, "(at 4 (at f))")},
+                                           Constrained{"Durative", with_literal(kDurativeRoads, "(at 1000 (at e))")}),
+                         row_name);
+
 // Signing and discharging need only the dose, so the scheduler could run them side by side, and the
 // shorter discharge would end before the signature.
 const Task kClinic = {R"(

@@ -162,12 +162,31 @@ bool keep_after_goals(StagedPlan& plan, const Stage& stage, const std::vector<in
   return plan.reach(with_end_markers(std::move(goals_after)));
 }
 
+// The sub-plans of the stages are searched without the times of the literals, so a literal that
+// gives or takes away what a staged constraint or the goals read may keep or break them where the
+// stages do not see it. A literal that changes only other facts is left to the scheduler.
+bool literal_changes_what_stages_read(std::span<const Stage> stages) {
+  std::vector<int> read;
+  for (const int fact : saved_dis_gflogic_goal) push_unique(read, positive_fact(fact));
+  for (const Stage& stage : stages) {
+    for (const int effect : dis_gcon_conn[stage.record].achievers) {
+      for (const int fact : dis_gef_conn[effect].PC) push_unique(read, positive_fact(fact));
+    }
+  }
+  const auto is_read = [&](std::span<const int> facts) {
+    return std::ranges::any_of(facts, [&](int fact) { return contains(read, positive_fact(fact)); });
+  };
+  return std::ranges::any_of(dis_gef_conn, [&](const dis_EfConn& effect) {
+    return gop_conn[effect.op].is_timed_literal() && (is_read(effect.A) || is_read(effect.D));
+  });
+}
+
 // Each stage is planned from where the one before ended, and the goals from where the last ahead
 // of them ended. A sometime-before's first condition stays barred until the stage that reaches its
 // second. The stages after the goals keep them.
 bool find_verified_plan_through_stages(const dis_State& start, std::span<const Stage> stages,
                                        const std::vector<int>& stated_goals) {
-  if (stages.empty() || Brel.timed_initial_literals) return false;
+  if (stages.empty() || (Brel.timed_initial_literals && literal_changes_what_stages_read(stages))) return false;
   if (traces_at(1)) std::printf("\nPlanning again, first for what the hard constraints need on the way.\n");
   StagedPlan plan{{}, start};
   for (size_t stage = 0; stage < stages.size(); ++stage) {
