@@ -1,6 +1,7 @@
 // Small tasks whose hard constraints the general road has to plan for, not only check: each has a
 // plan, and a road that only judges the constraints at the end loses it. Every plan is judged by the
 // independent checker, constraints and all.
+#include <string>
 #include <string_view>
 
 #include "harness/run_korvex.h"
@@ -439,6 +440,36 @@ INSTANTIATE_TEST_SUITE_P(
                                  "(sometime-before (at b) (at e)) (sometime-after (at c) (at f))")},
         Constrained{"TwoSometimes", with_problem(kRoadsBack, "(sometime-before (at b) (at e))", "(sometime (at e))")}),
     row_name);
+
+// Each side room is reached only through the first place of the next constraint, and the last one
+// from the hall, so the plan visits them from the last to the first: the stages have to go in the
+// opposite order of the constraints. Up to four stages have few enough orders to try them all.
+Task side_rooms_behind_first_places(const Task& roads, int count) {
+  std::string places = "h g";
+  std::string ways = "(road p1 g) (road g p1)";
+  std::string constraints;
+  for (int room = 1; room <= count; ++room) {
+    const std::string first = "p" + std::to_string(room);
+    const std::string side = "s" + std::to_string(room);
+    const std::string behind = room < count ? "p" + std::to_string(room + 1) : "h";
+    places += " " + first + " " + side;
+    ways += " (road h " + first + ") (road " + first + " h) (road " + behind + " " + side + ") (road " + side + " " +
+            behind + ")";
+    constraints += " (sometime-before (at " + first + ") (at " + side + "))";
+  }
+  return {roads.domain, "(define (problem side-rooms) (:domain roads) (:objects " + places +
+                            " - place) (:init (at h) " + ways + ") (:goal (at g)) (:constraints (and" + constraints +
+                            ")))"};
+}
+
+TEST(HardConstraintStages, GoInTheOrderThatTheWaysAllow) {
+  for (const bool durative : {false, true}) {
+    for (int count = 3; count <= 8; ++count) {
+      SCOPED_TRACE(std::to_string(count) + " sometime-befores" + (durative ? ", durative" : ""));
+      EXPECT_TRUE(IsSolved(solve(side_rooms_behind_first_places(durative ? kDurativeRoads : kDetour, count))));
+    }
+  }
+}
 
 // The road tasks with a timed literal. One that changes a fact that neither a constraint nor the
 // goal reads leaves the plan through the stages as it was.

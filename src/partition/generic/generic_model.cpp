@@ -183,10 +183,11 @@ bool literal_changes_what_stages_read(std::span<const Stage> stages) {
 
 // Each stage is planned from where the one before ended, and the goals from where the last ahead
 // of them ended. A sometime-before's first condition stays barred until the stage that reaches its
-// second. The stages after the goals keep them.
-bool find_verified_plan_through_stages(const dis_State& start, std::span<const Stage> stages,
-                                       const std::vector<int>& stated_goals) {
-  if (stages.empty() || (Brel.timed_initial_literals && literal_changes_what_stages_read(stages))) return false;
+// second. The stages after the goals keep them. The outcome is written once every sub-plan is found,
+// before the joined plan is scheduled and judged.
+StagedOutcome find_verified_plan_through_stages(const dis_State& start, std::span<const Stage> stages,
+                                                const std::vector<int>& stated_goals) {
+  if (stages.empty() || (Brel.timed_initial_literals && literal_changes_what_stages_read(stages))) return {};
   if (traces_at(1)) std::printf("\nPlanning again, first for what the hard constraints need on the way.\n");
   StagedPlan plan{{}, start};
   for (size_t stage = 0; stage < stages.size(); ++stage) {
@@ -197,15 +198,16 @@ bool find_verified_plan_through_stages(const dis_State& start, std::span<const S
     }
     const BarredConditions bar(std::move(barred));
     const ScopedValue numeric_goal(saved_dis_gfnumeric_goal, {});
-    if (!plan.reach(stages[stage].goals)) return false;
+    if (!plan.reach(stages[stage].goals)) return {false, static_cast<int>(stage)};
   }
-  if (!plan.reach(saved_dis_gflogic_goal)) return false;
+  const int all_stages = size_of(stages);
+  if (!plan.reach(saved_dis_gflogic_goal)) return {false, all_stages};
   std::vector<std::span<const int>> kept_after;
   for (const Stage& stage : stages) {
-    if (stage.after_goals && !keep_after_goals(plan, stage, stated_goals, kept_after)) return false;
+    if (stage.after_goals && !keep_after_goals(plan, stage, stated_goals, kept_after)) return {false, all_stages};
   }
   esp_solution = std::move(plan.steps);
-  return true;
+  return {true, all_stages};
 }
 
 bool keeps_hard_constraints() {
@@ -312,7 +314,9 @@ void model0() {
   // The targets say what holds at the end; a plan that breaks a hard constraint may lack what has to
   // hold on the way.
   const auto attempt = [&](std::span<const Stage> stages) {
-    return find_verified_plan_through_stages(start, stages, stated_goals) && is_fit_to_write();
+    StagedOutcome outcome = find_verified_plan_through_stages(start, stages, stated_goals);
+    outcome.written = outcome.written && is_fit_to_write();
+    return outcome;
   };
   const auto is_written = [&] {
     return is_fit_to_write() || (Brel.timed_initial_literals && find_plan_past_closed_start_facts(start)) ||
