@@ -126,14 +126,18 @@ class BestFirstSearch {
   dis_State successor_;
 };
 
-// Most tasks are searched fastest with enough as good as more. Where that finds nothing, within its
-// limit or because no state is left to look at, a surplus kept for a later fall may be what the plan
-// needs, so the search is run again with surpluses counted, within the same limit.
+// Most tasks are searched fastest with enough as good as more. Where that leaves no state to look
+// at, or stops at its limit where `count_surpluses_past_limit` says so, a surplus kept for a later
+// fall may be what the plan needs, so the search is run again with surpluses counted, within the
+// same limit.
 bool search_with_enough_first() {
   BestFirstSearch first(VisitedStates::Pruning::Enough, max_bfs_iter);
   if (first.run()) return true;
   // A limit of none asks for no search.
-  if (max_bfs_iter <= 0 || !search_tables().counts_surpluses_apart()) return false;
+  if (max_bfs_iter <= 0 || !(first.exhausted() || count_surpluses_past_limit) ||
+      !search_tables().counts_surpluses_apart()) {
+    return false;
+  }
   dis_ops.clear();
   BestFirstSearch counted(VisitedStates::Pruning::Dominated, max_bfs_iter);
   if (counted.run()) return true;

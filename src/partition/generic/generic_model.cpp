@@ -289,6 +289,14 @@ bool find_verified_plan_breaking_preferences(const dis_State& start, const std::
   return find_verified_plan(start) || find_verified_plan_giving_up_targets(start, stated_goals);
 }
 
+// The last resort: searches that stopped at their limit are run again with surpluses counted.
+bool find_verified_plan_counting_surpluses(const dis_State& start, const std::vector<int>& targeted_goals) {
+  if (traces_at(1)) std::printf("\nPlanning again, with surpluses counted where a search stops at its limit.\n");
+  const ScopedValue counting(count_surpluses_past_limit, true);
+  saved_dis_gflogic_goal = targeted_goals;
+  return find_verified_plan(start);
+}
+
 }  // namespace
 
 void model0() {
@@ -308,7 +316,8 @@ void model0() {
   const dis_State start = dis_ginitial_state;
   const std::vector<int> targeted_goals = saved_dis_gflogic_goal;
   if (!find_verified_plan(start) && !find_verified_plan_giving_up_targets(start, stated_goals) &&
-      !find_verified_plan_breaking_preferences(start, targeted_goals, stated_goals)) {
+      !find_verified_plan_breaking_preferences(start, targeted_goals, stated_goals) &&
+      !find_verified_plan_counting_surpluses(start, targeted_goals)) {
     end_without_plan();
   }
   // The targets say what holds at the end; a plan that breaks a hard constraint may lack what has to
