@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <queue>
 #include <vector>
 
@@ -20,10 +21,6 @@
 
 namespace korvex {
 namespace {
-
-// The evaluations of a search that counts surpluses, after one that did not has found nothing.
-constexpr int kSurplusSearchStates = 1000;
-constexpr int kSurplusSearchGrowth = 20;
 
 // Turns a makespan into a whole number without losing its first two decimals.
 constexpr float kMakespanScale = 100;
@@ -130,17 +127,24 @@ class BestFirstSearch {
 };
 
 // Most tasks are searched fastest with enough as good as more. Where that leaves no state to look
-// at, a surplus kept for a later fall may be what the plan needs, so the search is run again with
-// surpluses counted. Counted surpluses may grow without end where nothing is to be found, as when a
-// strategy asks for a goal out of reach: the second run may look at a bounded multiple of the
-// states that the first found.
+// at, or stops at its limit where `count_surpluses_past_limit` says so, a surplus kept for a later
+// fall may be what the plan needs, so the search is run again with surpluses counted, within the
+// same limit.
 bool search_with_enough_first() {
   BestFirstSearch first(VisitedStates::Pruning::Enough, max_bfs_iter);
   if (first.run()) return true;
-  if (!first.exhausted() || !search_tables().counts_surpluses_apart()) return false;
+  // A limit of none asks for no search.
+  if (max_bfs_iter <= 0 || !(first.exhausted() || count_surpluses_past_limit) ||
+      !search_tables().counts_surpluses_apart()) {
+    return false;
+  }
   dis_ops.clear();
-  const int budget = std::min(max_bfs_iter, kSurplusSearchStates + kSurplusSearchGrowth * first.evaluations());
-  return BestFirstSearch(VisitedStates::Pruning::Dominated, budget).run();
+  BestFirstSearch counted(VisitedStates::Pruning::Dominated, max_bfs_iter);
+  if (counted.run()) return true;
+  if (traces_at(1) && !counted.exhausted()) {
+    std::printf("\nThe search that counts surpluses stops at its limit of %d evaluations.\n", max_bfs_iter);
+  }
+  return false;
 }
 
 }  // namespace

@@ -8,6 +8,10 @@ namespace korvex {
 
 inline int max_hc_iter = 30000;   // evaluations that one hill-climbing step may spend in vain
 inline int max_bfs_iter = 30000;  // evaluations of one best-first search; 0 fails even at a goal
+// Whether a best-first search that stops at its limit is followed by one that counts surpluses, as
+// one that runs out of states always is. The plan that such a search finds keeps a surplus, which a
+// costly step may have bought, so a road turns this on only once its other searches have failed.
+inline bool count_surpluses_past_limit = false;
 
 // Known goals: facts that have to stay reachable in the relaxed task, or the state is a dead end.
 inline std::vector<int> dis_known_iga_list;

@@ -1,6 +1,7 @@
 // Small tasks whose hard constraints the general road has to plan for, not only check: each has a
 // plan, and a road that only judges the constraints at the end loses it. Every plan is judged by the
 // independent checker, constraints and all.
+#include <string>
 #include <string_view>
 
 #include "harness/run_korvex.h"
@@ -439,6 +440,73 @@ INSTANTIATE_TEST_SUITE_P(
                                  "(sometime-before (at b) (at e)) (sometime-after (at c) (at f))")},
         Constrained{"TwoSometimes", with_problem(kRoadsBack, "(sometime-before (at b) (at e))", "(sometime (at e))")}),
     row_name);
+
+// Each side room is reached only through the first place of the next constraint, and the last one
+// from the hall, so the plan visits them from the last to the first: the stages have to go in the
+// opposite order of the constraints. Up to four stages have few enough orders to try them all.
+Task side_rooms_behind_first_places(const Task& roads, int count) {
+  std::string places = "h g";
+  std::string ways = "(road p1 g) (road g p1)";
+  std::string constraints;
+  for (int room = 1; room <= count; ++room) {
+    const std::string first = "p" + std::to_string(room);
+    const std::string side = "s" + std::to_string(room);
+    const std::string behind = room < count ? "p" + std::to_string(room + 1) : "h";
+    places += " " + first + " " + side;
+    ways += " (road h " + first + ") (road " + first + " h) (road " + behind + " " + side + ") (road " + side + " " +
+            behind + ")";
+    constraints += " (sometime-before (at " + first + ") (at " + side + "))";
+  }
+  return {roads.domain, "(define (problem side-rooms) (:domain roads) (:objects " + places +
+                            " - place) (:init (at h) " + ways + ") (:goal (at g)) (:constraints (and" + constraints +
+                            ")))"};
+}
+
+TEST(HardConstraintStages, GoInTheOrderThatTheWaysAllow) {
+  for (const bool durative : {false, true}) {
+    for (int count = 3; count <= 8; ++count) {
+      SCOPED_TRACE(std::to_string(count) + " sometime-befores" + (durative ? ", durative" : ""));
+      EXPECT_TRUE(IsSolved(solve(side_rooms_behind_first_places(durative ? kDurativeRoads : kDetour, count))));
+    }
+  }
+}
+
+// The road tasks with a timed literal. One that changes a fact that neither a constraint nor the
+// goal reads leaves the plan through the stages as it was.
+Task with_literal(const Task& task, std::string_view literal) {
+  const Task timed = with_domain(with_domain(task, ":constraints)", ":constraints :timed-initial-literals)"),
+                                 "(road ?a ?b - place))", "(road ?a ?b - place) (sunny))");
+  return with_problem(timed, "(road c b))", "(road c b) " + std::string(literal) + ")");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    WithALiteralThatNoConstraintReads, HardConstraint,
+    ::testing::Values(Constrained{"SometimeBeforeOffTheGoal", with_literal(kDetour, "(at 1000 (sunny))")},
+                      Constrained{"SometimeBeforeOffTheGoalNoLongerSunny",
+                                  with_literal(kDetour, "(sunny) (at 1000 (not (sunny)))")},
+                      Constrained{"ARoadOpenedLate", with_literal(kDetour, "(at 1000 (road e b))")},
+                      Constrained{"TwoSometimeBefores", with_literal(kRoads, "(at 1000 (sunny))")},
+                      Constrained{"TwoSometimeBeforesDurative", with_literal(kDurativeRoads, "(at 1000 (sunny))")},
+                      Constrained{"TwoSometimeBeforesThreeWalkers", with_literal(kWalkers, "(at 1000 (sunny))")}),
+    row_name);
+
+class LiteralReadByAConstraint : public ::testing::TestWithParam<Constrained> {};
+
+// The stages do not see when such a literal comes, so they are not tried; a plan written all the
+// same is valid.
+TEST_P(LiteralReadByAConstraint, GivesNoInvalidPlan) {
+  const Outcome outcome = solve(GetParam().task);
+  EXPECT_TRUE(outcome.plan ? IsSolved(outcome) : EndsWithoutPlan(outcome, 0, "No plan found."));
+}
+
+INSTANTIATE_TEST_SUITE_P(Roads, LiteralReadByAConstraint,
+                         ::testing::Values(Constrained{"SecondComesLate", with_literal(kDetour, "(at 1000 (at e))")},
+                                           Constrained{"SecondComesEarly", with_literal(kDetour, "(at 2 (at e))")},
+                                           Constrained{"FirstTakenAway", with_literal(kDetour, "(at 3 (not (at b)))")},
+                                           Constrained{"GoalTakenAway", with_literal(kDetour, "(at 50 (not (at c)))")},
+                                           Constrained{"OfTwoSometimeBefores", with_literal(kRoads, "(at 4 (at f))")},
+                                           Constrained{"Durative", with_literal(kDurativeRoads, "(at 1000 (at e))")}),
+                         row_name);
 
 // Signing and discharging need only the dose, so the scheduler could run them side by side, and the
 // shorter discharge would end before the signature.

@@ -1,6 +1,8 @@
 // Tasks in which a step refills what others use up. The state after the refill has the same facts
 // as the one before it and, of the fluent, more than any test needs; but the plan goes on to spend
 // that surplus, so the duplicate test must not take the one for a repeat of the other.
+#include <string>
+
 #include "harness/run_korvex.h"
 
 namespace korvex::testing {
@@ -210,6 +212,70 @@ INSTANTIATE_TEST_SUITE_P(
         Variant{"BatteryAndWater", kSprayerTask}, Variant{"RechargeWithACost", kCosted},
         Variant{"ChargeStoredInACell", kCell}, Variant{"TwoRobots", kFleet}, Variant{"LineWithTwoDocks", kLine}),
     row_name);
+
+// A charge adds one at the dock, and each drive uses one: the plan charges as often as it drives.
+const char* const kChargeByOne = R"(
+  (define (domain charge-by-one) (:requirements :typing :fluents) (:types spot)
+   (:predicates (at ?s - spot) (next ?a ?b - spot) (dock ?s - spot) (seen ?s - spot))
+   (:functions (battery))
+   (:action drive :parameters (?a ?b - spot) :precondition (and (at ?a) (next ?a ?b) (>= (battery) 1))
+    :effect (and (at ?b) (not (at ?a)) (seen ?b) (decrease (battery) 1)))
+   (:action recharge :parameters (?s - spot) :precondition (and (at ?s) (dock ?s))
+    :effect (increase (battery) 1))))";
+
+Task charge_by_one(const std::string& spots, const std::string& facts, const std::string& goal) {
+  return {kChargeByOne, "(define (problem charged) (:domain charge-by-one) (:objects " + spots +
+                            " - spot) (:init (at s0-0) (= (battery) 0)" + facts + ") (:goal " + goal + "))"};
+}
+
+// A dock at the start of a line of drives.
+Task line_of_drives(int drives) {
+  std::string spots = "s0-0";
+  std::string facts = " (dock s0-0)";
+  for (int spot = 1; spot <= drives; ++spot) {
+    spots += " s0-" + std::to_string(spot);
+    facts += " (next s0-" + std::to_string(spot - 1) + " s0-" + std::to_string(spot) + ")";
+  }
+  return charge_by_one(spots, facts, "(seen s0-" + std::to_string(drives) + ")");
+}
+
+// A square grid with the goal in the far corner and a dock in the near one, or on every spot of the
+// left half: there the search that takes enough for as good as more wanders through the many ways
+// of the left half until its limit.
+Task docked_grid(int side, bool left_half) {
+  const auto spot = [](int row, int column) { return " s" + std::to_string(row) + "-" + std::to_string(column); };
+  std::string spots;
+  std::string facts;
+  for (int row = 0; row < side; ++row) {
+    for (int column = 0; column < side; ++column) {
+      spots += spot(row, column);
+      if (left_half ? 2 * column < side : row + column == 0) facts += " (dock" + spot(row, column) + ")";
+      if (row + 1 < side)
+        facts += " (next" + spot(row, column) + spot(row + 1, column) + ") (next" + spot(row + 1, column) +
+                 spot(row, column) + ")";
+      if (column + 1 < side)
+        facts += " (next" + spot(row, column) + spot(row, column + 1) + ") (next" + spot(row, column + 1) +
+                 spot(row, column) + ")";
+    }
+  }
+  return charge_by_one(spots, facts, "(seen" + spot(side - 1, side - 1) + ")");
+}
+
+TEST(ChargeByOne, AsOftenAsTheLineNeeds) {
+  for (const int drives : {10, 40, 45, 60, 100}) {
+    SCOPED_TRACE(std::to_string(drives) + " drives");
+    EXPECT_TRUE(IsSolved(solve(line_of_drives(drives))));
+  }
+}
+
+TEST(ChargeByOne, AcrossTheGrid) {
+  for (const bool left_half : {false, true}) {
+    for (int side = 4; side <= 7; ++side) {
+      SCOPED_TRACE(std::to_string(side) + " spots a side" + (left_half ? ", docks on the left half" : ""));
+      EXPECT_TRUE(IsSolved(solve(docked_grid(side, left_half))));
+    }
+  }
+}
 
 // Reaching b is only preferred: the plan that keeps the preference recharges first.
 TEST(SoftGoalAfterARecharge, IsKept) {

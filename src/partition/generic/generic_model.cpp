@@ -16,6 +16,7 @@
 #include "numsearch/search.h"
 #include "numsearch/settings.h"
 #include "partition/bridge.h"
+#include "partition/generic/barred_literals.h"
 #include "partition/generic/batches.h"
 #include "partition/generic/goal_assignment.h"
 #include "partition/generic/incremental_planning.h"
@@ -161,12 +162,32 @@ bool keep_after_goals(StagedPlan& plan, const Stage& stage, const std::vector<in
   return plan.reach(with_end_markers(std::move(goals_after)));
 }
 
+// The sub-plans of the stages are searched without the times of the literals, so a literal that
+// gives or takes away what a staged constraint or the goals read may keep or break them where the
+// stages do not see it. A literal that changes only other facts is left to the scheduler.
+bool literal_changes_what_stages_read(std::span<const Stage> stages) {
+  std::vector<int> read;
+  for (const int fact : saved_dis_gflogic_goal) push_unique(read, positive_fact(fact));
+  for (const Stage& stage : stages) {
+    for (const int effect : dis_gcon_conn[stage.record].achievers) {
+      for (const int fact : dis_gef_conn[effect].PC) push_unique(read, positive_fact(fact));
+    }
+  }
+  const auto is_read = [&](std::span<const int> facts) {
+    return std::ranges::any_of(facts, [&](int fact) { return contains(read, positive_fact(fact)); });
+  };
+  return std::ranges::any_of(dis_gef_conn, [&](const dis_EfConn& effect) {
+    return gop_conn[effect.op].is_timed_literal() && (is_read(effect.A) || is_read(effect.D));
+  });
+}
+
 // Each stage is planned from where the one before ended, and the goals from where the last ahead
 // of them ended. A sometime-before's first condition stays barred until the stage that reaches its
-// second. The stages after the goals keep them.
-bool find_verified_plan_through_stages(const dis_State& start, std::span<const Stage> stages,
-                                       const std::vector<int>& stated_goals) {
-  if (stages.empty() || Brel.timed_initial_literals) return false;
+// second. The stages after the goals keep them. The outcome is written once every sub-plan is found,
+// before the joined plan is scheduled and judged.
+StagedOutcome find_verified_plan_through_stages(const dis_State& start, std::span<const Stage> stages,
+                                                const std::vector<int>& stated_goals) {
+  if (stages.empty() || (Brel.timed_initial_literals && literal_changes_what_stages_read(stages))) return {};
   if (traces_at(1)) std::printf("\nPlanning again, first for what the hard constraints need on the way.\n");
   StagedPlan plan{{}, start};
   for (size_t stage = 0; stage < stages.size(); ++stage) {
@@ -177,15 +198,16 @@ bool find_verified_plan_through_stages(const dis_State& start, std::span<const S
     }
     const BarredConditions bar(std::move(barred));
     const ScopedValue numeric_goal(saved_dis_gfnumeric_goal, {});
-    if (!plan.reach(stages[stage].goals)) return false;
+    if (!plan.reach(stages[stage].goals)) return {false, static_cast<int>(stage)};
   }
-  if (!plan.reach(saved_dis_gflogic_goal)) return false;
+  const int all_stages = size_of(stages);
+  if (!plan.reach(saved_dis_gflogic_goal)) return {false, all_stages};
   std::vector<std::span<const int>> kept_after;
   for (const Stage& stage : stages) {
-    if (stage.after_goals && !keep_after_goals(plan, stage, stated_goals, kept_after)) return false;
+    if (stage.after_goals && !keep_after_goals(plan, stage, stated_goals, kept_after)) return {false, all_stages};
   }
   esp_solution = std::move(plan.steps);
-  return true;
+  return {true, all_stages};
 }
 
 bool keeps_hard_constraints() {
@@ -232,27 +254,6 @@ bool is_fit_to_write() {
   return !has_preferences_or_constraints() || keeps_hard_constraints();
 }
 
-// The literals that give the facts, which the search may take while they are barred.
-struct BarredLiterals {
-  std::vector<int> effects;
-
-  bool bar_givers_of(std::span<const int> facts) {
-    const std::size_t before = effects.size();
-    for (const int fact : facts) {
-      for (const int ef : dis_gft_conn[fact].A) {
-        if (gop_conn[dis_gef_conn[ef].op].is_timed_literal()) push_unique(effects, ef);
-      }
-    }
-    return effects.size() > before;
-  }
-
-  // The windows keep the literals' times for the schedulers either way.
-  void set_barred(bool barred) const {
-    for (const int ef : effects) dis_gef_conn[ef].illegal = barred;
-    dis_records_changed();
-  }
-};
-
 // The search does not see when the literals take away what the start gives. Where the schedule
 // finds that a step or the goal needs such a fact after its literal, the search starts again
 // without it and plans a step that adds it, which the scheduler then puts after the literal. A fact
@@ -267,9 +268,10 @@ bool find_plan_past_closed_start_facts(dis_State start) {
     std::erase_if(start.F, [&](int fact) { return contains(closed, fact); });
     const bool bars_more = barred.bar_givers_of(literal_facts_closed_before_use());
     if (start.F.size() == before && !bars_more) return false;
-    barred.set_barred(true);
-    const bool found = find_verified_plan(start);
-    barred.set_barred(false);
+    const bool found = [&] {
+      const LiteralsBarred bar(barred);
+      return find_verified_plan(start);
+    }();
     if (!found) return false;
     if (is_fit_to_write()) return true;
   }
@@ -285,6 +287,14 @@ bool find_verified_plan_breaking_preferences(const dis_State& start, const std::
   dis_records_changed();
   saved_dis_gflogic_goal = targeted_goals;
   return find_verified_plan(start) || find_verified_plan_giving_up_targets(start, stated_goals);
+}
+
+// The last resort: searches that stopped at their limit are run again with surpluses counted.
+bool find_verified_plan_counting_surpluses(const dis_State& start, const std::vector<int>& targeted_goals) {
+  if (traces_at(1)) std::printf("\nPlanning again, with surpluses counted where a search stops at its limit.\n");
+  const ScopedValue counting(count_surpluses_past_limit, true);
+  saved_dis_gflogic_goal = targeted_goals;
+  return find_verified_plan(start);
 }
 
 }  // namespace
@@ -306,13 +316,16 @@ void model0() {
   const dis_State start = dis_ginitial_state;
   const std::vector<int> targeted_goals = saved_dis_gflogic_goal;
   if (!find_verified_plan(start) && !find_verified_plan_giving_up_targets(start, stated_goals) &&
-      !find_verified_plan_breaking_preferences(start, targeted_goals, stated_goals)) {
+      !find_verified_plan_breaking_preferences(start, targeted_goals, stated_goals) &&
+      !find_verified_plan_counting_surpluses(start, targeted_goals)) {
     end_without_plan();
   }
   // The targets say what holds at the end; a plan that breaks a hard constraint may lack what has to
   // hold on the way.
   const auto attempt = [&](std::span<const Stage> stages) {
-    return find_verified_plan_through_stages(start, stages, stated_goals) && is_fit_to_write();
+    StagedOutcome outcome = find_verified_plan_through_stages(start, stages, stated_goals);
+    outcome.written = outcome.written && is_fit_to_write();
+    return outcome;
   };
   const auto is_written = [&] {
     return is_fit_to_write() || (Brel.timed_initial_literals && find_plan_past_closed_start_facts(start)) ||

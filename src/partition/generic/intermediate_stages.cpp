@@ -1,6 +1,7 @@
 #include "partition/generic/intermediate_stages.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <iterator>
 #include <numeric>
 #include <optional>
@@ -13,16 +14,16 @@
 #include "numsearch/heuristic.h"
 #include "numsearch/settings.h"
 #include "numsearch/successor.h"
+#include "support/brel.h"
 #include "support/containers.h"
 #include "support/scoped_value.h"
 
 namespace korvex {
 namespace {
 
-// Orders of one set of stages that are tried: all of them for up to four stages. Each try is a
-// whole plan, hence the bound on all of them.
-constexpr int kMaxStageOrders = 24;
-constexpr int kMaxStageTries = 2 * kMaxStageOrders;
+// The orders of one set of stages that are tried in turn once no stage moved into the place where
+// the plan stops gets further: all of them for up to four stages. Each try is a whole plan.
+constexpr int kMaxEnumeratedOrders = 24;
 
 bool is_relaxed_reachable(const dis_State& start, std::span<const int> facts) {
   const ScopedValue logic_goal(dis_gflogic_goal, {facts.begin(), facts.end()});
@@ -115,6 +116,74 @@ bool add_new_stages(const dis_State& start, std::vector<Stage>& stages) {
   return added;
 }
 
+// How the orders of one set of stages came out.
+enum class OrdersOutcome { Written, Grown, Stuck };
+
+class OrderSearch {
+ public:
+  OrderSearch(const dis_State& start, std::vector<Stage>& stages,
+              const std::function<StagedOutcome(std::span<const Stage>)>& attempt)
+      : start_(start), stages_(stages), attempt_(attempt) {}
+
+  // Each move puts a stage into the place where the plan stops, and is kept where the plan gets
+  // further, so there are fewer moves than places and fewer tries than stages for each.
+  OrdersOutcome run() {
+    std::vector<int> order(stages_.size());
+    std::iota(order.begin(), order.end(), 0);
+    StagedOutcome best = try_order(order);
+    while (done_ == OrdersOutcome::Stuck && best.reached < size_of(order)) {
+      const int place = best.reached;
+      for (int later = place + 1; later < size_of(order) && done_ == OrdersOutcome::Stuck; ++later) {
+        std::vector<int> moved = order;
+        std::rotate(moved.begin() + place, moved.begin() + later, moved.begin() + later + 1);
+        const StagedOutcome outcome = try_order(moved);
+        if (outcome.reached <= place) continue;
+        order = std::move(moved);
+        best = outcome;
+        break;
+      }
+      if (best.reached == place) break;
+    }
+    return done_ == OrdersOutcome::Stuck ? enumerate_orders() : done_;
+  }
+
+ private:
+  // The orders that follow the first one.
+  OrdersOutcome enumerate_orders() {
+    std::vector<int> order(stages_.size());
+    std::iota(order.begin(), order.end(), 0);
+    for (int tried = 0; std::ranges::next_permutation(order).found; ++tried) {
+      if (tried == kMaxEnumeratedOrders) {
+        if (traces_at(1)) {
+          std::printf("\nPlanning through the stages stops after the first %d orders of %zu stages.\n",
+                      kMaxEnumeratedOrders, stages_.size());
+        }
+        break;
+      }
+      try_order(order);
+      if (done_ != OrdersOutcome::Stuck) break;
+    }
+    return done_;
+  }
+
+  StagedOutcome try_order(std::span<const int> order) {
+    std::vector<Stage> ordered;
+    for (const int place : order) ordered.push_back(stages_[place]);
+    const StagedOutcome outcome = attempt_(ordered);
+    if (outcome.written) {
+      done_ = OrdersOutcome::Written;
+    } else if (add_new_stages(start_, stages_)) {
+      done_ = OrdersOutcome::Grown;
+    }
+    return outcome;
+  }
+
+  const dis_State& start_;
+  std::vector<Stage>& stages_;
+  const std::function<StagedOutcome(std::span<const Stage>)>& attempt_;
+  OrdersOutcome done_ = OrdersOutcome::Stuck;
+};
+
 }  // namespace
 
 std::vector<Stage> intermediate_stages(const dis_State& start) {
@@ -128,20 +197,15 @@ std::vector<Stage> intermediate_stages(const dis_State& start) {
 
 // Every stage set has at most as many stages as there are constraints, and grows with each round
 // but the last, so the rounds come to an end.
-bool plan_through_stage_orders(const dis_State& start, const std::function<bool(std::span<const Stage>)>& attempt) {
+bool plan_through_stage_orders(const dis_State& start,
+                               const std::function<StagedOutcome(std::span<const Stage>)>& attempt) {
   std::vector<Stage> stages = intermediate_stages(start);
-  bool grown = true;
-  int tries_left = kMaxStageTries;
-  while (!stages.empty() && std::exchange(grown, false)) {
+  while (!stages.empty()) {
     stages = first_order(std::move(stages));
-    std::vector<int> order(stages.size());
-    std::iota(order.begin(), order.end(), 0);
-    for (int tried = 0; tried < kMaxStageOrders && !grown && tries_left-- > 0; ++tried) {
-      std::vector<Stage> ordered;
-      for (const int place : order) ordered.push_back(stages[place]);
-      if (attempt(ordered)) return true;
-      grown = add_new_stages(start, stages);
-      if (!std::ranges::next_permutation(order).found) break;
+    switch (OrderSearch(start, stages, attempt).run()) {
+      case OrdersOutcome::Written: return true;
+      case OrdersOutcome::Grown: break;
+      case OrdersOutcome::Stuck: return false;
     }
   }
   return false;

@@ -27,10 +27,20 @@ struct Stage {
 // the chosen targets, and the last trajectory check has judged the plan that broke a constraint.
 std::vector<Stage> intermediate_stages(const dis_State& start);
 
+// What a plan through the stages in one order came to.
+struct StagedOutcome {
+  bool written = false;  // the joined plan is fit to write
+  int reached = 0;       // the stages, in the order given, whose sub-plans were found
+};
+
 // Each stage is planned for one constraint, and a later stage may break what an earlier one kept:
-// `attempt` plans through the stages in the order given and judges the joined plan. The stages are
-// tried in several orders. The first puts a stage before those that reach what it bars, and those
-// that bar nothing last. A constraint that a joined plan breaks gets a stage of its own from then on.
-bool plan_through_stage_orders(const dis_State& start, const std::function<bool(std::span<const Stage>)>& attempt);
+// `attempt` plans through the stages in the order given and judges the joined plan. The first order
+// puts a stage before those that reach what it bars, and those that bar nothing last. Where a stage
+// is out of reach in its place, as where its way passes what a later one bars, each later stage is
+// tried in its place in turn, and the first order that gets further is kept. Where no move gets
+// further, the orders that follow the first are tried, a bounded number of them. A constraint that
+// a joined plan breaks gets a stage of its own from then on.
+bool plan_through_stage_orders(const dis_State& start,
+                               const std::function<StagedOutcome(std::span<const Stage>)>& attempt);
 
 }  // namespace korvex
