@@ -7,6 +7,7 @@
 #include "numfront/connectivity.h"
 #include "numfront/derived_twins.h"
 #include "numfront/integer_coding.h"
+#include "numfront/start_checks.h"
 #include "pddl/durative_step.h"
 #include "pddl/grounding/reachability.h"
 #include "support/number_set.h"
@@ -119,6 +120,7 @@ OwnUse own_use(int fact, Moments needed) {
 }
 
 bool is_asked_for(const TimedUse& need) {
+  if (is_judged_after_start(need)) return false;
   return !is_needed_after_start(need.when) || !supplies_itself(own_use(need.item, need.when));
 }
 
@@ -248,6 +250,7 @@ void set_implied_effects(std::span<const int> effects) {
 void add_ground_operator(dis_Action& action) {
   note_own_changes(action);
   const int op = size_of(dis_gop_conn);
+  enter_start_check(op, action);
   dis_OpConn& conn = dis_gop_conn.emplace_back();
   conn.name = action.name;
   conn.args = action.name_inst_table;
@@ -278,6 +281,7 @@ void merge_bounds(std::vector<NumericCondition>& bounds, const NumericConditions
 void add_ground_operators(std::vector<dis_Action>& actions) {
   entered_actions = actions;
   readers_noted = false;
+  prepare_start_checks(actions);
   for (dis_Action& action : actions) add_ground_operator(action);
 }
 

@@ -6,6 +6,7 @@
 
 #include "numfront/connectivity.h"
 #include "numfront/priority.h"
+#include "numfront/start_checks.h"
 #include "numsearch/backward_relevance.h"
 #include "numsearch/derived_facts.h"
 #include "numsearch/hooks.h"
@@ -131,6 +132,21 @@ bool could_keep_preferences(int op, int father_op, const dis_State& source, dis_
   });
 }
 
+// See numfront/start_checks.h. The state that the start leaves keeps the values of `source`, which
+// the rules' numeric conditions read.
+bool start_leaves_needs(int op, const dis_State& source) {
+  if (dis_gstart_checks.empty()) return true;
+  const auto found = dis_gstart_checks.find(op);
+  if (found == dis_gstart_checks.end()) return true;
+  const dis_StartCheck& check = found->second;
+  static dis_State after_start;
+  after_start = source;
+  std::erase_if(after_start.F, [&](int fact) { return contains(check.dels, fact); });
+  for (const int fact : check.adds) push_unique(after_start.F, fact);
+  DP_fixpoint_state(after_start);
+  return std::ranges::all_of(check.needs, [&](int fact) { return std::ranges::binary_search(after_start.F, fact); });
+}
+
 }  // namespace
 
 bool dis_determine_source_val(const dis_State& state, int fluent, float& value) {
@@ -163,7 +179,8 @@ bool numeric_conditions_hold(const dis_State& state, std::span<const NumericCond
 bool dis_result_to_dest0(dis_State& dest, const dis_State& source, int op) {
   holds.resize(dis_gft_conn.size());
   mark(source.F, true);
-  const bool applies = collect_firing_effects(op, source) && update_fluents(dest, source);
+  const bool applies =
+      start_leaves_needs(op, source) && collect_firing_effects(op, source) && update_fluents(dest, source);
   if (applies) update_facts(dest.F, source.F);
   mark(applies ? dest.F : source.F, false);
   firing.clear();

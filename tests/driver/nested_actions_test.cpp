@@ -1,7 +1,8 @@
 // Tasks in which one action has to run inside another, whose end needs what the inner ones give.
-// The search takes each action as one step and does not find such plans, but grounding must not
-// claim that none exists: the run ends without a plan and with status 0. Each row's plan, written
-// here, is judged by the independent checker. Where no action can ever reach the goal, the claim stays.
+// The search takes each action as one step and may not find such plans, but grounding must not
+// claim that none exists: the run ends with a valid plan, or without one and with status 0. Each
+// row's plan, written here, is judged by the independent checker. Where no action can ever reach
+// the goal, the claim stays.
 #include <string>
 
 #include "harness/run_korvex.h"
@@ -68,7 +69,7 @@ TEST_P(NestedAction, EndsWithoutAClaimOfProof) {
   const Workspace workspace(GetParam().task);
   workspace.write("witness.txt", GetParam().plan);
   ASSERT_THAT(workspace.judge("witness.txt"), ::testing::StartsWith("valid"));
-  EXPECT_TRUE(EndsWithoutPlan(workspace.solve(), 0, "No plan found."));
+  EXPECT_TRUE(IsSolvedOrNotFound(workspace.solve()));
 }
 
 INSTANTIATE_TEST_SUITE_P(

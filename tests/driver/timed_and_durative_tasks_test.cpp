@@ -97,14 +97,7 @@ class NeedsAnActionInside : public ::testing::TestWithParam<HasAPlan> {};
 
 TEST_P(NeedsAnActionInside, IsNeverCalledUnsolvable) {
   const HasAPlan& task = GetParam();
-  const Outcome outcome = Workspace(task.task).solve(task.options, task.plan_file);
-  EXPECT_EQ(outcome.status, 0) << outcome.out << outcome.err;
-  EXPECT_THAT(outcome.out + outcome.err, ::testing::Not(HasSubstr("No plan will solve it")));
-  if (outcome.plan) {
-    EXPECT_TRUE(IsSolved(outcome));
-  } else {
-    EXPECT_THAT(outcome.out + outcome.err, HasSubstr("No plan found."));
-  }
+  EXPECT_TRUE(IsSolvedOrNotFound(Workspace(task.task).solve(task.options, task.plan_file)));
 }
 
 const Task kRestoredInside = {R"(

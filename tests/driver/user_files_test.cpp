@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <set>
 
 #include "harness/run_korvex.h"
@@ -104,6 +105,29 @@ struct SealedFolder {
   }
   SealedFolder(const SealedFolder&) = delete;
   SealedFolder& operator=(const SealedFolder&) = delete;
+};
+
+// The rows of a table, some of which need a sealed folder. Where none can be sealed, those rows are
+// left out one by one and named, and the test counts as skipped only where no row ran.
+class SealedRows {
+ public:
+  void leave_out(std::string row) { left_out_.push_back(std::move(row)); }
+  void ran() { ++ran_; }
+
+  // Called last in the test.
+  void finish() const {
+    if (left_out_.empty()) return;
+    std::string names;
+    for (const std::string& row : left_out_) names += (names.empty() ? "" : "; ") + row;
+    const std::string report = "no folder to seal for " + names;
+    if (ran_ == 0) GTEST_SKIP() << report;
+    ::testing::Test::RecordProperty("left_out", report);
+    std::printf("left out, as %s\n", report.c_str());
+  }
+
+ private:
+  Words left_out_;
+  int ran_ = 0;
 };
 
 // The names in a folder, but for the program's messages, which the harness writes there.
@@ -237,16 +261,22 @@ TEST(UserFiles, AFailedWriteKeepsTheOldPlanWhereverItLies) {
       {"a link into a folder that admits no new file", "ro", "ro/plan.txt", "link.txt"},
       {"a long name in a folder that admits no new file", "ro", "ro/" + kLongestName, nullptr},
   };
+  SealedRows rows;
   for (const Road& road : roads()) {
     for (const auto& [name, folder, file, out] : cases) {
-      SCOPED_TRACE(std::string(road.name) + ", " + name);
+      const std::string row = std::string(road.name) + ", " + name;
+      SCOPED_TRACE(row);
       const Workspace workspace(road.task);
       if (*folder != '\0') std::filesystem::create_directory(workspace.path(folder));
       workspace.write(file, "KEEP\n");
       const std::string plan_file = out != nullptr ? out : file;
       if (out != nullptr) std::filesystem::create_symlink(file, workspace.path(out));
       std::optional<SealedFolder> sealed;
-      if (*folder != '\0' && !sealed.emplace(workspace.path(folder)).sealed) GTEST_SKIP() << "no folder to seal";
+      if (*folder != '\0' && !sealed.emplace(workspace.path(folder)).sealed) {
+        rows.leave_out(row);
+        continue;
+      }
+      rows.ran();
       const std::set<std::string> before = entries(workspace.path(folder));
 
       const Outcome outcome = run_with_file_limit(workspace, road, plan_file, "0");
@@ -257,6 +287,7 @@ TEST(UserFiles, AFailedWriteKeepsTheOldPlanWhereverItLies) {
       EXPECT_EQ(entries(workspace.path(folder)), before) << "a file left behind, or one gone";
     }
   }
+  rows.finish();
 }
 
 // The new plan replaces a longer old one, or is written over it where no file can be made beside
@@ -275,9 +306,11 @@ TEST(UserFiles, APlanIsWrittenWhateverTheRoomBesideTheFile) {
       {"a folder that admits no new file", "ro", "ro/plan.txt", true, "unlimited"},
       {"an old plan larger than a file may grow", "ro", "ro/plan.txt", true, "1"},
   };
+  SealedRows rows;
   for (const Road& road : roads()) {
     for (const auto& [name, folder, file, old, blocks] : cases) {
-      SCOPED_TRACE(std::string(road.name) + ", " + name);
+      const std::string row = std::string(road.name) + ", " + name;
+      SCOPED_TRACE(row);
       const Workspace workspace(road.task);
       if (*folder != '\0') std::filesystem::create_directory(workspace.path(folder));
       if (old) {
@@ -285,7 +318,11 @@ TEST(UserFiles, APlanIsWrittenWhateverTheRoomBesideTheFile) {
         std::filesystem::permissions(workspace.path(file), std::filesystem::perms(0640));
       }
       std::optional<SealedFolder> sealed;
-      if (*folder != '\0' && !sealed.emplace(workspace.path(folder)).sealed) GTEST_SKIP() << "no folder to seal";
+      if (*folder != '\0' && !sealed.emplace(workspace.path(folder)).sealed) {
+        rows.leave_out(row);
+        continue;
+      }
+      rows.ran();
       std::set<std::string> expected = entries(workspace.path(folder));
       expected.insert(std::filesystem::path(file).filename());
 
@@ -298,6 +335,7 @@ TEST(UserFiles, APlanIsWrittenWhateverTheRoomBesideTheFile) {
       }
     }
   }
+  rows.finish();
 }
 
 // A plan file that can never be written is refused before the search, as the task's reason to end
@@ -320,9 +358,11 @@ TEST(UserFiles, APlanFileThatCannotBeWrittenIsRefusedBeforeTheSearch) {
   };
   std::vector<Road> tasks = roads();
   tasks.push_back({"an unreachable goal", unreachable, {}});
+  SealedRows rows;
   for (const Road& road : tasks) {
     for (const auto& [out, reason] : cases) {
-      SCOPED_TRACE(std::string(road.name) + " -out " + out);
+      const std::string row = std::string(road.name) + " -out " + out;
+      SCOPED_TRACE(row);
       const Workspace workspace(road.task);
       std::filesystem::create_directory(workspace.path("folder"));
       std::filesystem::create_symlink("loop", workspace.path("loop"));
@@ -331,7 +371,11 @@ TEST(UserFiles, APlanFileThatCannotBeWrittenIsRefusedBeforeTheSearch) {
       workspace.write("old.plan", "OLD\n");
       std::filesystem::create_directory(workspace.path("sealed"));
       const SealedFolder sealed(workspace.path("sealed"));
-      if (!sealed.sealed) GTEST_SKIP() << "no folder to seal";
+      if (!sealed.sealed && std::string_view(out).starts_with("sealed/")) {
+        rows.leave_out(row);
+        continue;
+      }
+      rows.ran();
       const std::set<std::string> before = entries(workspace.path());
 
       const Outcome outcome = workspace.run(arguments_for(road, out));
@@ -344,6 +388,7 @@ TEST(UserFiles, APlanFileThatCannotBeWrittenIsRefusedBeforeTheSearch) {
       EXPECT_TRUE(entries(workspace.path("sealed")).empty());
     }
   }
+  rows.finish();
 }
 
 // The action graph's writer names its file after the problem's when -out is not given.

@@ -198,4 +198,11 @@ void PrintTo(const TaskWithMessage& row, std::ostream* out) { *out << row.name; 
   return ::testing::AssertionSuccess();
 }
 
+::testing::AssertionResult IsSolvedOrNotFound(const Outcome& outcome) {
+  if ((outcome.out + outcome.err).find("No plan will solve it") != std::string::npos) {
+    return failure(outcome, "a claim that no plan exists");
+  }
+  return outcome.plan ? IsSolved(outcome) : EndsWithoutPlan(outcome, 0, "No plan found.");
+}
+
 }  // namespace korvex::testing

@@ -97,6 +97,10 @@ inline Outcome solve(const Task& task, const Words& options = {}) { return Works
 // No plan, the given status, and `message` on either stream.
 ::testing::AssertionResult EndsWithoutPlan(const Outcome& outcome, int status, std::string_view message);
 
+// For a task that has a plan which the search may miss: either IsSolved, or no plan, status 0 and
+// "No plan found.", but never the claim that no plan exists.
+::testing::AssertionResult IsSolvedOrNotFound(const Outcome& outcome);
+
 // A row of a table of whole tasks.
 struct NamedTask {
   const char* name;

@@ -1,6 +1,9 @@
 #include "pddl/grounding/reachability.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <span>
+#include <unordered_map>
 
 #include "pddl/durative_step.h"
 #include "pddl/ground_task.h"
@@ -18,6 +21,9 @@ constexpr int dis_MAX_RELEVANT_FACTS = 200000;
 
 constexpr int kIrrelevant = -1;
 constexpr int kNoAtom = AtomTable::kAbsent;
+// Waits for a derived condition that the action's start may yet give through the rules, once the
+// other conditions of those rules are reached: there is no one atom to wait for.
+constexpr int kAnyNewAtom = -2;
 
 // Once the deleted facts are collected, a reachable atom without a number is always true.
 struct AtomStatus {
@@ -117,6 +123,112 @@ OwnUse own_use(const ReachedAction& action, const Fact& fact, Moments needed) {
   return use;
 }
 
+// The rules of the derived predicates by the atoms of their conditions, made on the first question.
+struct RuleReaders {
+  bool made = false;
+  std::vector<ReachedAction> rules;
+  std::unordered_map<int, std::vector<int>> by_atom;
+  std::vector<int> atoms_of_rule;     // the condition atoms of each rule, one row after another
+  std::vector<int> first_atom;        // by rule, and one past the last
+  std::vector<std::uint8_t> is_head;  // by predicate
+
+  std::span<const int> conditions_of(int rule) const {
+    return std::span(atoms_of_rule).subspan(first_atom[rule], first_atom[rule + 1] - first_atom[rule]);
+  }
+  bool derives(int predicate) const { return predicate >= 0 && is_head[predicate] != 0; }
+};
+
+RuleReaders rule_readers;
+
+bool is_rule(const ReachedAction& action) { return action.op != nullptr && action.op->derived_rule; }
+
+void add_rule(const ReachedAction& rule) {
+  const int number = size_of(rule_readers.rules);
+  for (const NormEffect& effect : rule.effects) {
+    for (const TimedFact& head : effect.adds) rule_readers.is_head[head.fact.predicate] = true;
+  }
+  rule_readers.rules.push_back(rule);
+  for (const TimedFact& condition : rule.preconds->facts) {
+    const int atom = enter_atom(instantiated(condition.fact, rule.inst_table));
+    rule_readers.atoms_of_rule.push_back(atom);
+    rule_readers.by_atom[atom].push_back(number);
+  }
+  rule_readers.first_atom.push_back(size_of(rule_readers.atoms_of_rule));
+}
+
+const RuleReaders& made_rule_readers() {
+  if (rule_readers.made) return rule_readers;
+  rule_readers.made = true;
+  rule_readers.first_atom.push_back(0);
+  rule_readers.is_head.resize(gpredicates.size());
+  for (const EasyTemplate& easy : geasy_templates) {
+    if (is_rule(action_of(easy))) add_rule(action_of(easy));
+  }
+  for (const PseudoAction& hard : ghard_templates) {
+    if (is_rule(action_of(hard))) add_rule(action_of(hard));
+  }
+  return rule_readers;
+}
+
+bool adds_for_certain_at_start(const NormEffect& effect) {
+  return is_unconditional(effect) &&
+         std::ranges::any_of(effect.adds, [](const TimedFact& add) { return (add.when & kAtStart) != 0; });
+}
+
+// Whether the rules derive `wanted` from the reachable atoms and those that the action's start adds
+// for certain. Deletes count for nothing here, as everywhere in this analysis; the twin that a
+// delete adds stands for the negation that a rule may read.
+bool start_derives(const ReachedAction& action, int wanted) {
+  const RuleReaders& rules = made_rule_readers();
+  static std::vector<int> given;              // atoms, in the order in which they arrive
+  static std::vector<std::uint8_t> is_given;  // by atom
+  is_given.resize(statuses.size());
+  const auto give = [](const Fact& fact) {
+    const int atom = enter_atom(fact);
+    is_given.resize(statuses.size());
+    if (statuses[atom].reachable || is_given[atom]) return;
+    is_given[atom] = true;
+    given.push_back(atom);
+  };
+  const auto holds = [](int atom) { return statuses[atom].reachable || is_given[atom] != 0; };
+
+  for (const NormEffect& effect : action.effects) {
+    for (const TimedFact& add : effect.adds) {
+      if (is_unconditional(effect) && (add.when & kAtStart) != 0) give(instantiated(add.fact, action.inst_table));
+    }
+  }
+  for (std::size_t next = 0; next < given.size() && !is_given[wanted]; ++next) {
+    const auto readers = rules.by_atom.find(given[next]);
+    if (readers == rules.by_atom.end()) continue;
+    for (const int rule : readers->second) {
+      if (!std::ranges::all_of(rules.conditions_of(rule), holds)) continue;
+      const ReachedAction& reader = rules.rules[rule];
+      for (const NormEffect& effect : reader.effects) {
+        for (const TimedFact& add : effect.adds) give(instantiated(add.fact, reader.inst_table));
+      }
+    }
+  }
+  const bool derived = holds(wanted);
+  for (const int atom : given) is_given[atom] = false;
+  given.clear();
+  return derived;
+}
+
+// A derived condition needed only after the start, of an action whose start adds something for
+// certain. A disjunction that grounding names is derived too.
+bool may_be_derived(const ReachedAction& action, const TimedFact& precondition) {
+  return is_needed_after_start(precondition.when) && (precondition.when & kAtStart) == 0 &&
+         made_rule_readers().derives(precondition.fact.predicate) &&
+         std::ranges::any_of(action.effects, adds_for_certain_at_start);
+}
+
+// A condition needed only after the start is met where the start gives it, itself or through the rules.
+bool start_gives(const ReachedAction& action, const TimedFact& precondition, const Fact& fact, int atom) {
+  if (!is_needed_after_start(precondition.when)) return false;
+  if (supplies_itself(own_use(action, fact, precondition.when))) return true;
+  return may_be_derived(action, precondition) && start_derives(action, atom);
+}
+
 // Only the conditions needed at one of the moments `asked` are looked at.
 int first_missing_atom(const ReachedAction& action, bool self_support, Moments asked = kAtStart | kOverAll | kAtEnd) {
   for (const TimedFact& precondition : action.preconds->facts) {
@@ -124,12 +236,14 @@ int first_missing_atom(const ReachedAction& action, bool self_support, Moments a
     const Fact fact = instantiated(precondition.fact, action.inst_table);
     const int atom = enter_atom(fact);
     if (statuses[atom].reachable || (self_support && first_effect_adds(action, fact))) continue;
-    if (!is_needed_after_start(precondition.when) || !supplies_itself(own_use(action, fact, precondition.when))) {
-      return atom;
-    }
+    if (!start_gives(action, precondition, fact, atom))
+      return may_be_derived(action, precondition) ? kAnyNewAtom : atom;
   }
   return kNoAtom;
 }
+
+// Whether a template that waits for `missing` is still to wait, as nothing that it waits for has been reached.
+bool still_waits(int missing) { return missing >= 0 && !statuses[missing].reachable; }
 
 bool can_never_run(const ReachedAction& action) {
   return std::ranges::any_of(action.preconds->facts, [&](const TimedFact& precondition) {
@@ -168,7 +282,7 @@ bool has_start_before_end(const ReachedAction& action) {
 // becomes reachable only once all of its conditions are.
 void reach_start(WaitingTemplate& entry, const ReachedAction& action, bool self_support) {
   if (!entry.may_start) return;
-  if (entry.missing_start_atom != kNoAtom && !statuses[entry.missing_start_atom].reachable) return;
+  if (still_waits(entry.missing_start_atom)) return;
   entry.missing_start_atom = first_missing_atom(action, self_support, kAtStart | kOverAll);
   if (entry.missing_start_atom != kNoAtom) return;
   entry.may_start = false;
@@ -193,7 +307,7 @@ void run_pass(const std::vector<Template>& templates, std::vector<WaitingTemplat
               const ReachabilityRules& rules) {
   constexpr bool is_easy = std::is_same_v<Template, EasyTemplate>;
   const auto qualifies = [&](WaitingTemplate& entry) {
-    if (entry.missing_atom != kNoAtom && !statuses[entry.missing_atom].reachable) return false;
+    if (still_waits(entry.missing_atom)) return false;
     entry.missing_atom = first_missing_atom(action_of(templates[entry.index]), is_easy && rules.self_support);
     if (entry.missing_atom != kNoAtom) return false;
     if constexpr (is_easy) return !rules.admits || rules.admits(templates[entry.index]);
@@ -336,6 +450,7 @@ void let_twin_deletes_win(ActionEffect& effect) {
 void release_templates() {
   release(greached_actions, geasy_templates, ghard_templates, geasy_operators);
   release(atoms, statuses, goal_disjuncts, goal_effects);
+  rule_readers = {};
 }
 
 // Few strategies ask, so the index is made on the first call.

@@ -2,8 +2,9 @@
 // ignores deletes, numbers and effect conditions, but not what a durative action does to its own
 // later conditions (see pddl/durative_step.h). The adds of a durative action's start are reached
 // once the conditions of its start and its invariant are, before those of its end, because actions
-// that run inside it may meet those. It fills `grelevant_facts`. Both front ends call,
-// in this order,
+// that run inside it may meet those. A condition after the start that the start gives, itself or
+// through the rules of the derived predicates, is no condition of the action. It fills
+// `grelevant_facts`. Both front ends call, in this order,
 //
 //   perform_reachability_analysis, collect_deleted_facts, decide_goal_atoms, create_logic_goal,
 //
