@@ -30,4 +30,9 @@ inline bool is_withheld_variant(int op) {
          priority[op] == kVariantPriority;
 }
 
+// Where the goals are in reach either way, a relaxed plan that ignores the preferences of steps may
+// steer better than one that keeps them, or worse: a model that knows this tries both. Changing it
+// calls for `dis_records_changed`.
+inline bool relaxed_plan_breaks_preferences = false;
+
 }  // namespace korvex
