@@ -1,6 +1,7 @@
 // Actions, durative actions and the rules of derived predicates, with the operators that are
 // compiled from them as they are read.
 #include <algorithm>
+#include <cstdio>
 #include <span>
 #include <string_view>
 #include <utility>
@@ -138,6 +139,10 @@ std::vector<std::vector<const PrefNode*>> breakable_sets(std::span<const PrefNod
   std::vector<std::vector<const PrefNode*>> sets;
   const std::size_t count = preferences.size();
   if (count > kMostPreferencesBrokenApart) {
+    if (traces_at(1)) {
+      std::printf("\nThe action %s states %zu preferences, more than %zu: its steps break one of them or all.\n",
+                  preferences.front().owner.c_str(), count, kMostPreferencesBrokenApart);
+    }
     for (const PrefNode& preference : preferences) sets.push_back({&preference});
     sets.emplace_back();
     for (const PrefNode& preference : preferences) sets.back().push_back(&preference);
