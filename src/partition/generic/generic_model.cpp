@@ -6,6 +6,7 @@
 #include <optional>
 #include <ranges>
 #include <span>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -25,7 +26,6 @@
 #include "partition/generic/intermediate_stages.h"
 #include "partition/generic/state_groups.h"
 #include "partition/generic/verification.h"
-#include "pddl/stated/stated_task.h"
 #include "plans/joined_plan.h"
 #include "plans/plan_file.h"
 #include "plans/plan_writers.h"
@@ -341,6 +341,19 @@ void lower_metric_by_breaking_more(std::span<const int> heaviest_first, std::vec
   esp_solution = std::move(best);
 }
 
+// Whether keeping a preference may cost more than breaking it: the metric reads more than how often
+// preferences are broken, such as a cost or the time.
+bool prices_keeping_preferences() {
+  std::vector<std::string> counts;
+  for (const PrefNode& preference : gparsed.gloaded_preferences)
+    counts.push_back(violation_function(preference.pref_name));
+  const auto counts_breaks = [&](const LinearTerm& term) {
+    return term.fl >= 0 && term.fl < size_of(dis_grelevant_fluents_name) &&
+           contains(counts, dis_grelevant_fluents_name[term.fl]);
+  };
+  return !dis_glnf_metric.negative.empty() || !std::ranges::all_of(dis_glnf_metric.positive, counts_breaks);
+}
+
 // A step whose precondition states preferences keeps them while some plan does. Where none is found
 // that way, steps may break a few of them, and one more, the lightest left, in each round that
 // finds no plan, so the rounds are as many as the preferences at most. Each step still breaks only
@@ -349,7 +362,8 @@ void lower_metric_by_breaking_more(std::span<const int> heaviest_first, std::vec
 template <class Solve>
 bool solve_for_step_preferences(const dis_State& start, const std::vector<int>& stated_goals, Solve solves) {
   const bool kept = solves();
-  if (!has_preference_variants() || (kept && !gstated.metric)) return kept;
+  const bool breaking_may_pay = prices_keeping_preferences();
+  if (!has_preference_variants() || (kept && !breaking_may_pay)) return kept;
   if (traces_at(1)) std::printf("\nPlanning again, with steps that break the preferences of their conditions.\n");
   priority_threshold = kVariantPriority;
   const std::vector<int> heaviest_first = step_preferences_heaviest_first();
@@ -366,7 +380,7 @@ bool solve_for_step_preferences(const dis_State& start, const std::vector<int>& 
       broken.push_back(lightest_unbroken(heaviest_first, broken));
     }
   }
-  if (gstated.metric) lower_metric_by_breaking_more(heaviest_first, std::move(broken), solves_breaking);
+  if (breaking_may_pay) lower_metric_by_breaking_more(heaviest_first, std::move(broken), solves_breaking);
   return true;
 }
 
