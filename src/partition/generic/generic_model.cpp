@@ -288,10 +288,11 @@ bool goals_in_relaxed_reach(const dis_State& start, const std::vector<int>& stat
   return dis_get_1P(start) != kDeadEnd;
 }
 
-// The preferences of steps that steps break first: the fewest, the lightest of them, without which
-// the relaxed plan reaches the goals. A preference that no plan keeps is one of them, but one that
-// some step could keep only out of the relaxed plan's sight is not. All of them where even breaking
-// every one leaves the goals out of its reach.
+// The preferences that steps may break in the first round: few and light ones, without which the
+// relaxed plan reaches the goals, found by keeping one more at a time, the heaviest first. The
+// relaxed plan keeps what a real plan can keep, so a preference that it has to break is one that no
+// plan keeps; a search that still finds no plan breaks more. All of them where even breaking every
+// one leaves the goals out of reach.
 std::vector<int> first_to_break(std::span<const int> heaviest_first, const dis_State& start,
                                 const std::vector<int>& stated_goals) {
   std::vector<int> broken(heaviest_first.begin(), heaviest_first.end());
@@ -345,8 +346,9 @@ void lower_metric_by_breaking_more(std::span<const int> heaviest_first, std::vec
 // preferences are broken, such as a cost or the time.
 bool prices_keeping_preferences() {
   std::vector<std::string> counts;
-  for (const PrefNode& preference : gparsed.gloaded_preferences)
+  for (const PrefNode& preference : gparsed.gloaded_preferences) {
     counts.push_back(violation_function(preference.pref_name));
+  }
   const auto counts_breaks = [&](const LinearTerm& term) {
     return term.fl >= 0 && term.fl < size_of(dis_grelevant_fluents_name) &&
            contains(counts, dis_grelevant_fluents_name[term.fl]);
