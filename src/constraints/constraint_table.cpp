@@ -39,11 +39,16 @@ std::vector<int> marker_facts() {
   return markers;
 }
 
-Families stated_families() {
+std::unordered_map<std::string_view, int> fluents_by_name() {
   std::unordered_map<std::string_view, int> fluents;
   for (int fluent = 0; fluent < size_of(dis_grelevant_fluents_name); ++fluent) {
     fluents.emplace(dis_grelevant_fluents_name[fluent], fluent);
   }
+  return fluents;
+}
+
+Families stated_families() {
+  const std::unordered_map<std::string_view, int> fluents = fluents_by_name();
   Families families;
   for (const PrefNode& stated : gparsed.gloaded_preferences) {
     const ConNode& body = stated.body;
@@ -209,10 +214,7 @@ std::vector<int> step_preferences_heaviest_first() {
     for (const int preference : broken) push_unique(preferences, preference);
   }
   std::ranges::sort(preferences);
-  std::unordered_map<std::string_view, int> fluents;
-  for (int fluent = 0; fluent < size_of(dis_grelevant_fluents_name); ++fluent) {
-    fluents.emplace(dis_grelevant_fluents_name[fluent], fluent);
-  }
+  const std::unordered_map<std::string_view, int> fluents = fluents_by_name();
   const auto weight = [&](int preference) {
     const auto fluent = fluents.find(violation_function(gparsed.preference(preference).pref_name));
     return fluent == fluents.end() ? 0.0F : metric_coefficient(fluent->second);
