@@ -1,5 +1,6 @@
 #include "constraints/constraint_table.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <unordered_map>
@@ -7,6 +8,7 @@
 #include "constraints/constraint_compiler.h"
 #include "numfront/metric.h"
 #include "numfront/priority.h"
+#include "numsearch/heuristic.h"
 #include "numsearch/settings.h"
 #include "numsearch/successor.h"
 #include "pddl/grounding/name_tables.h"
@@ -37,11 +39,16 @@ std::vector<int> marker_facts() {
   return markers;
 }
 
-Families stated_families() {
+std::unordered_map<std::string_view, int> fluents_by_name() {
   std::unordered_map<std::string_view, int> fluents;
   for (int fluent = 0; fluent < size_of(dis_grelevant_fluents_name); ++fluent) {
     fluents.emplace(dis_grelevant_fluents_name[fluent], fluent);
   }
+  return fluents;
+}
+
+Families stated_families() {
+  const std::unordered_map<std::string_view, int> fluents = fluents_by_name();
   Families families;
   for (const PrefNode& stated : gparsed.gloaded_preferences) {
     const ConNode& body = stated.body;
@@ -141,21 +148,43 @@ int priority_of(const OpConn& op) {
   return op.name.starts_with('+') ? kNeverAppliedPriority : 0;
 }
 
+// By operator: the preferences that it breaks, by number and ascending; none for an action as stated.
+std::vector<std::vector<int>> broken_by_operator;
+
+std::vector<std::vector<int>> preferences_broken_by_operators() {
+  std::vector<std::vector<int>> broken(gop_conn.size());
+  for (int op = 0; op < size_of(gop_conn); ++op) {
+    const auto found = gstated.broken_preferences.find(std::string(gop_conn[op].name));
+    if (found != gstated.broken_preferences.end()) broken[op] = found->second;
+  }
+  return broken;
+}
+
+bool is_strict_subset(std::span<const int> part, std::span<const int> whole) {
+  return part.size() < whole.size() && std::ranges::includes(whole, part);
+}
+
+// A variant's keepers are the operators of its step that break fewer of the same preferences.
 void pair_variants_with_keepers() {
   preference_keepers.clear();
+  breaks_allowed_preferences.clear();
+  broken_by_operator.clear();
   if (std::ranges::none_of(gop_conn, action_of_variant)) return;
+  broken_by_operator = preferences_broken_by_operators();
   std::unordered_map<std::string, std::vector<int>> by_step;
   for (int op = 0; op < size_of(gop_conn); ++op) {
-    if (!action_of_variant(gop_conn[op])) by_step[step_key(gop_conn[op].name, gop_conn[op].args)].push_back(op);
+    const stated::Action* action = action_of_variant(gop_conn[op]);
+    by_step[step_key(action ? std::string_view(action->name) : gop_conn[op].name, gop_conn[op].args)].push_back(op);
   }
   preference_keepers.resize(gop_conn.size());
   for (int op = 0; op < size_of(gop_conn); ++op) {
     const stated::Action* action = action_of_variant(gop_conn[op]);
     if (!action) continue;
-    if (const auto keepers = by_step.find(step_key(action->name, gop_conn[op].args)); keepers != by_step.end()) {
-      preference_keepers[op] = keepers->second;
+    for (const int other : by_step.at(step_key(action->name, gop_conn[op].args))) {
+      if (is_strict_subset(broken_by_operator[other], broken_by_operator[op])) preference_keepers[op].push_back(other);
     }
   }
+  breaks_allowed_preferences.assign(gop_conn.size(), 1);
 }
 
 }  // namespace
@@ -169,6 +198,29 @@ void dis_setup_grounded_constraints() {
   priority.clear();
   for (const OpConn& op : gop_conn) priority.push_back(priority_of(op));
   pair_variants_with_keepers();
+}
+
+void allow_breaking(std::span<const int> preferences) {
+  for (int op = 0; op < size_of(breaks_allowed_preferences); ++op) {
+    breaks_allowed_preferences[op] =
+        std::ranges::all_of(broken_by_operator[op], [&](int preference) { return contains(preferences, preference); });
+  }
+  dis_records_changed();
+}
+
+std::vector<int> step_preferences_heaviest_first() {
+  std::vector<int> preferences;
+  for (const std::vector<int>& broken : broken_by_operator) {
+    for (const int preference : broken) push_unique(preferences, preference);
+  }
+  std::ranges::sort(preferences);
+  const std::unordered_map<std::string_view, int> fluents = fluents_by_name();
+  const auto weight = [&](int preference) {
+    const auto fluent = fluents.find(violation_function(gparsed.preference(preference).pref_name));
+    return fluent == fluents.end() ? 0.0F : metric_coefficient(fluent->second);
+  };
+  std::ranges::stable_sort(preferences, std::ranges::greater(), weight);
+  return preferences;
 }
 
 bool some_applicable(std::span<const int> effects, const dis_State& state, ConstBitSpan facts) {

@@ -46,6 +46,14 @@ inline std::vector<UnreachableConstraints> dis_gunreachable_constraints;
 // Builds both tables and the operators' priorities, once the connectivity graph exists.
 void dis_setup_grounded_constraints();
 
+// The search may apply the variants that break only these preferences of steps, by number, once it
+// applies variants at all.
+void allow_breaking(std::span<const int> preferences);
+
+// The preferences of steps that some variant breaks, by number, those that cost most in the metric
+// first, and of equal cost in the order read.
+std::vector<int> step_preferences_heaviest_first();
+
 // Whether the effect's fact and numeric preconditions hold.
 bool is_applicable(const dis_State& state, int effect);
 

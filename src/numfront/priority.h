@@ -2,6 +2,7 @@
 // table's set-up fills it; the successor function and the relaxed plan read it.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 namespace korvex {
@@ -14,11 +15,15 @@ inline std::vector<int> priority;   // by operator
 inline int priority_threshold = 0;  // an operator below it is never applied; variants stay below it
                                     // until a plan needs them
 
-// By operator: for a variant that breaks the preferences of an action's precondition, the ground
-// operators of the same action and arguments that keep them. A step breaks a preference only where
-// it cannot keep it, so a variant is not taken where one of these applies. Empty when the task has
-// no variant.
+// By operator: for a variant that breaks some preferences of an action's precondition, the ground
+// operators of the same action and arguments that keep them all, or break only some of them. A step
+// breaks a preference only where it cannot keep it, so a variant is not taken where one of these
+// applies. Empty when the task has no variant.
 inline std::vector<std::vector<int>> preference_keepers;
+
+// By operator: whether a variant breaks only preferences that the search may break, once it applies
+// variants at all. `allow_breaking` (constraint_table.h) sets it; at first every one may be broken.
+inline std::vector<std::uint8_t> breaks_allowed_preferences;
 
 inline bool has_preference_variants() { return !preference_keepers.empty(); }
 
@@ -26,8 +31,13 @@ inline bool has_preference_variants() { return !preference_keepers.empty(); }
 // task whose steps cannot keep their preferences looks solvable to the heuristic, and a search over
 // a fluent that grows without end would never give up.
 inline bool is_withheld_variant(int op) {
-  return priority_threshold > kVariantPriority && op < static_cast<int>(priority.size()) &&
-         priority[op] == kVariantPriority;
+  return op < static_cast<int>(priority.size()) && priority[op] == kVariantPriority &&
+         (priority_threshold > kVariantPriority || !breaks_allowed_preferences[op]);
 }
+
+// Where the goals are in reach either way, a relaxed plan that ignores the preferences of steps may
+// steer better than one that keeps them, or worse: a model that knows this tries both. Changing it
+// calls for `dis_records_changed`.
+inline bool relaxed_plan_breaks_preferences = false;
 
 }  // namespace korvex

@@ -25,8 +25,8 @@ std::vector<int> assigned;  // fluents
 bool is_filtered(int op, int father_op) {
   if (dis_gop_conn[op].E.empty()) return true;
   const int first = dis_gop_conn[op].E.front();
-  return (Brel.dis_road && priority[op] < priority_threshold) || dis_gef_conn[first].rule ||
-         (dis_red_space && !is_backward_relevant(first)) ||
+  return (Brel.dis_road && (priority[op] < priority_threshold || is_withheld_variant(op))) ||
+         dis_gef_conn[first].rule || (dis_red_space && !is_backward_relevant(first)) ||
          (SymmLagrangian && !symmetry_hooks.connected_connect(father_op, op));
 }
 

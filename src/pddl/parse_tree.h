@@ -168,7 +168,8 @@ struct PlOperator {
   PlNode effects = {.connective = Connective::And};  // without sons when there is none
   std::vector<DurationConstraint> duration = {};     // numeric dialect: none, or one equality
   bool durative = false;
-  FileKind stated_in = FileKind::Domain;  // for messages
+  FileKind stated_in = FileKind::Domain;     // for messages
+  std::vector<int> broken_preferences = {};  // of a variant that breaks preferences: their numbers, ascending
 };
 
 // "deripred-NUMBER>PREDICATE", which adds the predicate over `params` wherever `body` holds.

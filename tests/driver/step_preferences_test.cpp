@@ -127,6 +127,11 @@ INSTANTIATE_TEST_SUITE_P(
         PreferredStep{"OnADerivedFact", kShelter, 1}, PreferredStep{"WithAGoalPreference", kAlsoAtTheEnd, 2},
         PreferredStep{"UnderAHardConstraint", kNeverAnUmbrella, 1},
         PreferredStep{"KeptWhereItCanBe", umbrella("(preference dry (umbrella))", kDry, kTakeUmbrella), 0},
+        PreferredStep{
+            "OneOfTwoKeptWhereItCanBe",
+            umbrella("(preference dry (umbrella)) (preference warm (coat))",
+                     "(:metric minimize (+ (* 20 (is-violated dry)) (* 2 (is-violated warm))))", kTakeUmbrella),
+            2},
         PreferredStep{"KeptOnlyAgainstAHardConstraint", kUmbrellaWithoutAPermit, 1},
         PreferredStep{"KeptOnceItStopsRaining",
                       three_walks(umbrella("(preference dry (not (raining)))", kDry,

@@ -8,6 +8,8 @@
 #include "models/frame.h"
 #include "models/models.h"
 #include "numfront/fluents.h"
+#include "numfront/priority.h"
+#include "numsearch/heuristic.h"
 #include "numsearch/settings.h"
 #include "partition/generic/goal_assignment.h"
 #include "partition/generic/state_groups.h"
@@ -16,6 +18,7 @@
 #include "plans/joined_plan.h"
 #include "plans/scheduling/dependencies.h"
 #include "support/brel.h"
+#include "support/scoped_value.h"
 
 namespace korvex {
 namespace {
@@ -109,12 +112,32 @@ void solve1000mt() {
   }
 }
 
-void solve1000cp() {
+void serve_each_carrier() {
   use_settings(kHillClimbingOnly);
   for_each_carrier(positions_by_carrier_number(), saved_dis_gfnumeric_goal, [](int, const Bounds& batch) {
     solve_goals(saved_dis_gflogic_goal, batch);
     return true;
   });
+}
+
+// A relaxed plan that ignores the preferences of the drives sends a carrier on earlier than one
+// that keeps them, and either way may visit fewer places: the cheaper plan is kept, the first of
+// equally cheap ones.
+void solve1000cp() {
+  if (!has_preference_variants()) return serve_each_carrier();
+  const Progress start = Progress::now();
+  BestPlan best;
+  for (const bool ignores_preferences : {false, true}) {
+    start.restore();
+    {
+      const ScopedValue relaxed(relaxed_plan_breaks_preferences, ignores_preferences);
+      dis_records_changed();
+      serve_each_carrier();
+      best.offer_current(cost_so_far());
+    }
+    dis_records_changed();
+  }
+  best.progress.restore();
 }
 
 // The steps that load a batch, drives aside, as a trial search finds them.

@@ -192,8 +192,8 @@ Network whole_network(int num_ops) {
   Selection selection(true);
   for (int ef = 0; ef < size_of(dis_gef_conn); ++ef) {
     const dis_EfConn& effect = dis_gef_conn[ef];
-    selection.effects[ef] =
-        !effect.illegal && !effect.removed && effect.op < num_ops && !(Brel.dis_road && is_withheld_variant(effect.op));
+    const bool withheld = Brel.dis_road && !relaxed_plan_breaks_preferences && is_withheld_variant(effect.op);
+    selection.effects[ef] = !effect.illegal && !effect.removed && effect.op < num_ops && !withheld;
   }
   return NetworkBuilder(selection, false).build();
 }

@@ -2,7 +2,11 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <limits>
+#include <optional>
+#include <ranges>
 #include <span>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -24,6 +28,8 @@
 #include "partition/generic/state_groups.h"
 #include "partition/generic/verification.h"
 #include "plans/joined_plan.h"
+#include "plans/plan_file.h"
+#include "plans/plan_writers.h"
 #include "plans/scheduling/dependencies.h"
 #include "plans/scheduling/schedulers.h"
 #include "plans/scheduling/timed_windows.h"
@@ -277,16 +283,109 @@ bool find_plan_past_closed_start_facts(dis_State start) {
   }
 }
 
-// A step whose precondition states preferences keeps them while some plan does; where none is found
-// that way, the steps may break them, and the plan pays in its metric for each time one does.
-bool find_verified_plan_breaking_preferences(const dis_State& start, const std::vector<int>& targeted_goals,
-                                             const std::vector<int>& stated_goals) {
-  if (!has_preference_variants()) return false;
+bool goals_in_relaxed_reach(const dis_State& start, const std::vector<int>& stated_goals) {
+  const ScopedValue logic_goal(dis_gflogic_goal, stated_goals);
+  const ScopedValue numeric_goal(dis_gfnumeric_goal, saved_dis_gfnumeric_goal);
+  const ScopedValue known_goals(dis_known_iga_list, {});
+  return dis_get_1P(start) != kDeadEnd;
+}
+
+// The preferences that steps may break in the first round: few and light ones, without which the
+// relaxed plan reaches the goals, found by keeping one more at a time, the heaviest first. The
+// relaxed plan keeps what a real plan can keep, so a preference that it has to break is one that no
+// plan keeps; a search that still finds no plan breaks more. All of them where even breaking every
+// one leaves the goals out of reach.
+std::vector<int> first_to_break(std::span<const int> heaviest_first, const dis_State& start,
+                                const std::vector<int>& stated_goals) {
+  std::vector<int> broken(heaviest_first.begin(), heaviest_first.end());
+  allow_breaking(broken);
+  if (!goals_in_relaxed_reach(start, stated_goals)) return broken;
+  for (const int kept : heaviest_first) {
+    std::erase(broken, kept);
+    allow_breaking(broken);
+    if (!goals_in_relaxed_reach(start, stated_goals)) broken.push_back(kept);
+  }
+  return broken;
+}
+
+// Lower is better.
+double written_metric() {
+  const std::optional<CheckedPlan> checked = checked_plan(output_solution, esp_solution);
+  if (!checked) return std::numeric_limits<double>::infinity();
+  const double metric = checked->verdict.metric.value_or(0);
+  return Brel.maximize ? -metric : metric;
+}
+
+int lightest_unbroken(std::span<const int> heaviest_first, const std::vector<int>& broken) {
+  return *std::ranges::find_if(heaviest_first.rbegin(), heaviest_first.rend(),
+                               [&](int preference) { return !contains(broken, preference); });
+}
+
+// Breaking one more preference may cost less than the steps that keep it. Each is tried, the
+// lightest first, and stays broken where the metric of the written plan falls; breaking every one
+// is tried last. Leaves the plan of lowest metric, the first of equal ones.
+template <class SolveBreaking>
+void lower_metric_by_breaking_more(std::span<const int> heaviest_first, std::vector<int> broken,
+                                   SolveBreaking solves_breaking) {
+  Plan best = esp_solution;
+  double best_metric = written_metric();
+  const auto improves = [&](std::span<const int> tried) {
+    if (!solves_breaking(tried) || written_metric() >= best_metric) return false;
+    best = esp_solution;
+    best_metric = written_metric();
+    return true;
+  };
+  for (const int preference : heaviest_first | std::views::reverse) {
+    if (contains(broken, preference)) continue;
+    broken.push_back(preference);
+    if (!improves(broken)) broken.pop_back();
+  }
+  if (broken.size() < heaviest_first.size()) improves(heaviest_first);
+  esp_solution = std::move(best);
+}
+
+// Whether keeping a preference may cost more than breaking it: the metric reads more than how often
+// preferences are broken, such as a cost or the time.
+bool prices_keeping_preferences() {
+  std::vector<std::string> counts;
+  for (const PrefNode& preference : gparsed.gloaded_preferences) {
+    counts.push_back(violation_function(preference.pref_name));
+  }
+  const auto counts_breaks = [&](const LinearTerm& term) {
+    return term.fl >= 0 && term.fl < size_of(dis_grelevant_fluents_name) &&
+           contains(counts, dis_grelevant_fluents_name[term.fl]);
+  };
+  return !dis_glnf_metric.negative.empty() || !std::ranges::all_of(dis_glnf_metric.positive, counts_breaks);
+}
+
+// A step whose precondition states preferences keeps them while some plan does. Where none is found
+// that way, steps may break a few of them, and one more, the lightest left, in each round that
+// finds no plan, so the rounds are as many as the preferences at most. Each step still breaks only
+// the preferences that it cannot keep where it is, and the plan pays in its metric for each time it
+// does. Where the metric prices what keeping them takes, breaking more of them may pay.
+template <class Solve>
+bool solve_for_step_preferences(const dis_State& start, const std::vector<int>& stated_goals, Solve solves) {
+  const bool kept = solves();
+  const bool breaking_may_pay = prices_keeping_preferences();
+  if (!has_preference_variants() || (kept && !breaking_may_pay)) return kept;
   if (traces_at(1)) std::printf("\nPlanning again, with steps that break the preferences of their conditions.\n");
   priority_threshold = kVariantPriority;
-  dis_records_changed();
-  saved_dis_gflogic_goal = targeted_goals;
-  return find_verified_plan(start) || find_verified_plan_giving_up_targets(start, stated_goals);
+  const std::vector<int> heaviest_first = step_preferences_heaviest_first();
+  const auto solves_breaking = [&](std::span<const int> broken) {
+    allow_breaking(broken);
+    if (traces_at(1)) std::printf("\nSteps may break %zu of %zu preferences.\n", broken.size(), heaviest_first.size());
+    return solves();
+  };
+  std::vector<int> broken;
+  if (!kept) {
+    broken = first_to_break(heaviest_first, start, stated_goals);
+    while (!solves_breaking(broken)) {
+      if (broken.size() == heaviest_first.size()) return false;
+      broken.push_back(lightest_unbroken(heaviest_first, broken));
+    }
+  }
+  if (breaking_may_pay) lower_metric_by_breaking_more(heaviest_first, std::move(broken), solves_breaking);
+  return true;
 }
 
 // The last resort: searches that stopped at their limit are run again with surpluses counted.
@@ -315,11 +414,6 @@ void model0() {
   // The start with its markers: those of `always` constraints are goals that no operator adds.
   const dis_State start = dis_ginitial_state;
   const std::vector<int> targeted_goals = saved_dis_gflogic_goal;
-  if (!find_verified_plan(start) && !find_verified_plan_giving_up_targets(start, stated_goals) &&
-      !find_verified_plan_breaking_preferences(start, targeted_goals, stated_goals) &&
-      !find_verified_plan_counting_surpluses(start, targeted_goals)) {
-    end_without_plan();
-  }
   // The targets say what holds at the end; a plan that breaks a hard constraint may lack what has to
   // hold on the way.
   const auto attempt = [&](std::span<const Stage> stages) {
@@ -331,14 +425,14 @@ void model0() {
     return is_fit_to_write() || (Brel.timed_initial_literals && find_plan_past_closed_start_facts(start)) ||
            plan_through_stage_orders(start, attempt);
   };
-  if (is_written()) return;
   // A plan that keeps every preference of the steps may be one that no schedule fits, as where it
   // waits for a literal that comes too late; one that breaks them may fit.
-  const bool kept_preferences = priority_threshold > kVariantPriority;
-  if (!kept_preferences || !find_verified_plan_breaking_preferences(start, targeted_goals, stated_goals) ||
-      !is_written()) {
-    end_without_plan();
-  }
+  const auto solves = [&] {
+    saved_dis_gflogic_goal = targeted_goals;
+    return (find_verified_plan(start) || find_verified_plan_giving_up_targets(start, stated_goals)) && is_written();
+  };
+  if (solve_for_step_preferences(start, stated_goals, solves)) return;
+  if (!find_verified_plan_counting_surpluses(start, targeted_goals) || !is_written()) end_without_plan();
 }
 
 }  // namespace korvex

@@ -1,6 +1,9 @@
 // Actions, durative actions and the rules of derived predicates, with the operators that are
 // compiled from them as they are read.
 #include <algorithm>
+#include <cstdio>
+#include <span>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -97,28 +100,70 @@ void read_numeric_durative_parts(Reader& reader, PlOperator& action) {
   Brel.durative_actions = true;
 }
 
-void drop_preferences(PlNode& condition) {
-  if (condition.preference != kNoPreference) condition = PlNode{.preference = condition.preference};
-  for (PlNode& son : condition.sons) drop_preferences(son);
+// Beyond this many preferences in one action, a step breaks one of them or all: the sets of them that
+// a step may break double in number with each one.
+constexpr std::size_t kMostPreferencesBrokenApart = 4;
+
+void drop_preferences(PlNode& condition, std::span<const int> dropped) {
+  if (condition.preference != kNoPreference && contains(dropped, condition.preference)) {
+    condition = PlNode{.preference = condition.preference};
+  }
+  for (PlNode& son : condition.sons) drop_preferences(son, dropped);
 }
 
-// The variant needs no preference to hold, and records that the action's last one was violated.
-PlOperator violating_variant(const PlOperator& action, const PrefNode& last) {
+// The variant needs none of the broken preferences to hold, keeps the others as conditions, and
+// records that the broken ones were violated.
+PlOperator violating_variant(const PlOperator& action, std::span<const PrefNode* const> broken) {
   PlOperator variant = action;
-  variant.name = '+' + last.name + '_' + action.name;
-  drop_preferences(variant.preconds);
-  variant.effects = formula_node(
-      Connective::And, formula_node(Connective::Not, atom_node({last.name})),
-      numeric_effect_node(NumericEffectKind::Assign, head_exp({violation_function(last.pref_name)}), number_exp("1")));
+  variant.name = "+";
+  variant.effects = PlNode{.connective = Connective::And};
+  std::vector<std::string_view> names;
+  for (const PrefNode* preference : broken) {
+    variant.name += preference->name + '_';
+    variant.broken_preferences.push_back(preference->number);
+    variant.effects.sons.push_back(formula_node(Connective::Not, atom_node({preference->name})));
+    if (contains(names, preference->pref_name)) continue;
+    names.push_back(preference->pref_name);
+    variant.effects.sons.push_back(numeric_effect_node(
+        NumericEffectKind::Assign, head_exp({violation_function(preference->pref_name)}), number_exp("1")));
+  }
+  variant.name += action.name;
+  drop_preferences(variant.preconds, variant.broken_preferences);
   splice(variant.effects, action.effects);
   return variant;
 }
 
+// Every set of the action's preferences but none, in the order of their bits; or, past the limit,
+// each one alone and all together.
+std::vector<std::vector<const PrefNode*>> breakable_sets(std::span<const PrefNode> preferences) {
+  std::vector<std::vector<const PrefNode*>> sets;
+  const std::size_t count = preferences.size();
+  if (count > kMostPreferencesBrokenApart) {
+    if (traces_at(1)) {
+      std::printf("\nThe action %s states %zu preferences, more than %zu: its steps break one of them or all.\n",
+                  preferences.front().owner.c_str(), count, kMostPreferencesBrokenApart);
+    }
+    for (const PrefNode& preference : preferences) sets.push_back({&preference});
+    sets.emplace_back();
+    for (const PrefNode& preference : preferences) sets.back().push_back(&preference);
+    return sets;
+  }
+  for (std::size_t bits = 1; bits < (std::size_t{1} << count); ++bits) {
+    std::vector<const PrefNode*>& set = sets.emplace_back();
+    for (std::size_t index = 0; index < count; ++index) {
+      if (bits & (std::size_t{1} << index)) set.push_back(&preferences[index]);
+    }
+  }
+  return sets;
+}
+
 // The variant takes over the preferences as hard conditions.
-PlOperator satisfying_variant(PlOperator& action) {
+PlOperator satisfying_variant(PlOperator& action, std::span<const PrefNode> preferences) {
   PlOperator variant = action;
   variant.name = "PREF_" + action.name;
-  drop_preferences(action.preconds);
+  std::vector<int> numbers;
+  for (const PrefNode& preference : preferences) numbers.push_back(preference.number);
+  drop_preferences(action.preconds, numbers);
   return variant;
 }
 
@@ -146,11 +191,13 @@ void read_any_action(Reader& reader, bool durative) {
     read_parts_in_any_order(reader, action);
   }
 
-  const bool has_preferences = gparsed.gloaded_preferences.size() > known_preferences;
-  if (has_preferences && reader.numeric()) {
-    add_operator(violating_variant(action, gparsed.gloaded_preferences.back()), OperatorKind::PreferenceVariant);
-  } else if (has_preferences && !durative) {
-    add_operator(satisfying_variant(action), OperatorKind::PreferenceVariant);
+  const std::span<const PrefNode> preferences = std::span(gparsed.gloaded_preferences).subspan(known_preferences);
+  if (!preferences.empty() && reader.numeric()) {
+    for (const std::vector<const PrefNode*>& broken : breakable_sets(preferences)) {
+      add_operator(violating_variant(action, broken), OperatorKind::PreferenceVariant);
+    }
+  } else if (!preferences.empty() && !durative) {
+    add_operator(satisfying_variant(action, preferences), OperatorKind::PreferenceVariant);
   }
   add_operator(std::move(action), OperatorKind::Action);
 }

@@ -46,7 +46,10 @@ class Snapshot {
  private:
   void keep_operator(const PlOperator& op) {
     if (op.kind == OperatorKind::Action) keep_action(op);
-    if (op.kind == OperatorKind::PreferenceVariant) gstated.action_numbers[op.name] = size_of(gstated.actions) - 1;
+    if (op.kind == OperatorKind::PreferenceVariant) {
+      gstated.action_numbers[op.name] = size_of(gstated.actions) - 1;
+      if (!op.broken_preferences.empty()) gstated.broken_preferences[op.name] = op.broken_preferences;
+    }
     if (op.kind == OperatorKind::DerivedRule) {
       const PlNode& head = op.effects.is(Connective::Atom) ? op.effects : op.effects.son();
       keep_rule(op.params, head.atom, op.preconds);

@@ -161,7 +161,9 @@ struct Task {
 
   std::vector<Action> actions;
   std::unordered_map<std::string, int> action_numbers;  // also by the names of preference variants
-  bool durative = false;                                // some action is
+  // By the name of a variant that breaks preferences of its action: their numbers, ascending.
+  std::unordered_map<std::string, std::vector<int>> broken_preferences;
+  bool durative = false;  // some action is
   int strata = 1;
   bool stratified = true;
 
