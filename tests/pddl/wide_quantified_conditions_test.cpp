@@ -222,5 +222,29 @@ TEST(NamedDisjunctions, CountEveryBindingOfTheirOperator) {
             144);
 }
 
+// Only the start of `work` makes a disjunct for ?v = c1 true, and it makes it for every ?x0. As a derived atom
+// the condition would not be seen to follow from that start, and the task would be called unsolvable.
+TEST(NamedDisjunctions, KeepAConditionThatTheActionsOwnStartChanges) {
+  std::string objects;
+  std::string reds = " (red c1 c0)";
+  for (int object = 1; object < 13; ++object) {
+    objects += " c" + std::to_string(object);
+    reds += " (red c1 c" + std::to_string(object) + ")";
+  }
+  const Task task = task_of(
+      "(:requirements :adl :typing :durative-actions) (:types t) (:constants c0 - t)"
+      " (:predicates (red ?a ?b - t) (blue ?a ?b - t) (done))"
+      " (:action make-red :parameters (?a ?b - t) :effect (red ?a ?b))"
+      " (:durative-action work :parameters (?x0 - t) :duration (= ?duration 1)"
+      "  :condition (over all (forall (?v - t) (or (not (red ?v ?x0)) (blue ?x0 ?v))))"
+      "  :effect (and (at start (blue ?x0 c1)) (at end (done))))",
+      "(:objects" + objects + " - t) (:init" + reds + ") (:goal (done))");
+  const MemoryCap cap(kMostBytes);
+  const Outcome outcome = solve(task);
+
+  EXPECT_TRUE(IsSolved(outcome));
+  EXPECT_LT(outcome.cpu_seconds, kMostSeconds);
+}
+
 }  // namespace
 }  // namespace korvex::testing

@@ -35,13 +35,25 @@ bool has_fluent_atom(const WffNode& wff) {
   return has_node_where(wff, [](const WffNode& node) { return node.is(Connective::Atom) && is_fluent(node.fact); });
 }
 
-// A rule's body is checked in the state itself, so the disjunction must not ask for another moment
-// or for numbers.
-bool can_be_a_body(const WffNode& disjunction) {
-  return !has_node_where(disjunction, [](const WffNode& node) {
-    return node.is(Connective::Comp) ||
-           (node.is(Connective::Atom) && (node.when != kAtStart || node.fact.predicate < 0));
+// A rule's body is checked in the state itself, so the disjunction must ask for no numbers and for
+// every fact at the same moments, which its atom then asks for in its place.
+std::optional<Moments> body_moments(const WffNode& disjunction) {
+  std::optional<Moments> moments;
+  const bool mixed = has_node_where(disjunction, [&](const WffNode& node) {
+    if (node.is(Connective::Comp)) return true;
+    if (!node.is(Connective::Atom)) return false;
+    if (!moments) moments = node.when;
+    return node.when != *moments || node.fact.predicate < 0;
   });
+  if (mixed) return std::nullopt;
+  return moments.value_or(kAtStart);
+}
+
+bool can_be_a_body(const WffNode& disjunction) { return body_moments(disjunction).has_value(); }
+
+void ask_in_the_state(WffNode& body) {
+  if (body.is(Connective::Atom)) body.when = kAtStart;
+  for (WffNode& son : body.sons) ask_in_the_state(son);
 }
 
 // Of each instance of the quantifiers, at least two disjuncts change with the instance and with the
@@ -209,6 +221,9 @@ class Namer {
     fit_part(wff, scope);
   }
 
+  // The predicates that the start of the operator whose conditions come next changes.
+  void set_started_predicates(std::vector<int> predicates) { started_predicates_ = std::move(predicates); }
+
   // The rules made since the last call.
   std::vector<Operator> take_rules() { return std::exchange(rules_, {}); }
 
@@ -294,7 +309,8 @@ class Namer {
   // The disjunction becomes the body of a rule over its free variables, and their atom takes its
   // place. A body that asks for another moment or for numbers, or too many variables, keeps it.
   void name(WffNode& disjunction, const Scope& scope) {
-    if (!can_be_a_body(disjunction)) return;
+    const std::optional<Moments> moments = body_moments(disjunction);
+    if (!moments || (*moments != kAtStart && reads_a_started_predicate(disjunction))) return;
     std::vector<int> free_vars;
     for (int var = 0; var < size_of(scope); ++var) {
       if (var_used_in_wff(var, disjunction)) free_vars.push_back(var);
@@ -321,9 +337,19 @@ class Namer {
     for (int place = 0; place < size_of(free_vars); ++place) renumbering[free_vars[place]] = place;
     rule.preconds = std::move(disjunction);
     renumber(rule.preconds, renumbering, size_of(scope) - size_of(free_vars));
+    ask_in_the_state(rule.preconds);
     rule.effects.push_back({.vars = {}, .conditions = truth_node(true), .effects = {{.fact = head}}});
     rules_.push_back(std::move(rule));
-    disjunction = {.connective = Connective::Atom, .fact = atom};
+    disjunction = {.connective = Connective::Atom, .when = *moments, .fact = atom};
+  }
+
+  // A derived atom that a durative action asks for later is not seen to follow from what its own
+  // start makes, so such a condition is kept as it stands.
+  bool reads_a_started_predicate(const WffNode& body) const {
+    return has_node_where(body, [&](const WffNode& node) {
+      return node.is(Connective::Atom) &&
+             std::ranges::find(started_predicates_, node.fact.predicate) != started_predicates_.end();
+    });
   }
 
   // The free variables as `renumbering` says; those bound inside move down by `shift`.
@@ -349,6 +375,7 @@ class Namer {
   int rules_so_far_;
   int names_so_far_ = 0;
   double bindings_ = 1;  // of the condition that `fit` is given
+  std::vector<int> started_predicates_;
   std::vector<Operator> rules_;
 };
 
@@ -406,6 +433,16 @@ void name_in(Namer& namer, WffNode& wff, Scope scope, Condition condition) {
   namer.fit(wff, scope);
 }
 
+std::vector<int> started_predicates(const Operator& op) {
+  std::vector<int> predicates;
+  for (const Effect& effect : op.effects) {
+    for (const Literal& literal : effect.effects) {
+      if (literal.when & kAtStart) predicates.push_back(literal.fact.predicate);
+    }
+  }
+  return predicates;
+}
+
 void append_rules(Namer& namer) {
   for (Operator& rule : namer.take_rules()) append_operator(std::move(rule));
 }
@@ -419,6 +456,7 @@ void name_large_disjunctions() {
   // A rule's body may hold disjunctions of its own, so the new rules are walked in turn.
   for (std::size_t number = 0; number < goperators.size(); ++number) {
     Operator& op = goperators[number];
+    namer.set_started_predicates(started_predicates(op));
     name_in(namer, op.preconds, scope_of(op.vars), Condition::Operator);
     for (Effect& effect : op.effects) {
       Scope scope = scope_of(op.vars);

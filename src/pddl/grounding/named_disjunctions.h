@@ -8,7 +8,9 @@
 // condition, or where several quantified choices meet, its widest parts give way in the same way,
 // a universal quantifier keeping its place above the atom of its body. The rules are
 // operators like those of declared derived predicates, so a plan never shows them, and the plan
-// check, which replays the task as stated, never sees the atoms.
+// check, which replays the task as stated, never sees the atoms. The atom of an `over all` or
+// `at end` condition is asked for at that moment, unless the start of its own action changes what
+// the condition reads.
 //
 // Only the numeric front end closes states under rules of any shape, so `normalize_all_wffs` calls
 // this on that road alone, before it normalises anything.
