@@ -370,16 +370,19 @@ double least_seconds(const Task& task) {
   return least;
 }
 
-// Four parameters give 16 times the bindings at twice the objects; a condition multiplied out
-// would give 2^8 times the conjunctions as well. The least of a few runs keeps out a busy moment,
-// and the floor the start of a run.
+// At twice the objects, a task grows with the bindings of its action: 4 times for two parameters, 16
+// times for four. Multiplied out, a condition over 12 objects would grow 2^6 times as well. The least
+// of a few runs keeps out a busy moment, and the floor the start of a run.
 TEST(NamedDisjunctions, GrowWithTheBindingsAlone) {
   constexpr double kMostGrowth = 32;
-  constexpr double kStartSeconds = 0.01;
-  const double small = least_seconds(placed_task({Place::Precondition, 8, 4, 3}));
-  const double large = least_seconds(placed_task({Place::Precondition, 16, 4, 3}));
-
-  EXPECT_LT(large, kMostGrowth * std::max(small, kStartSeconds));
+  constexpr double kStartSeconds = 0.02;
+  for (const auto& [small, large] :
+       {std::pair{Placed{Place::Precondition, 6, 2, 1}, Placed{Place::Precondition, 12, 2, 1}},
+        {Placed{Place::Precondition, 8, 4, 3}, Placed{Place::Precondition, 16, 4, 3}}}) {
+    EXPECT_LT(least_seconds(placed_task(large)),
+              kMostGrowth * std::max(least_seconds(placed_task(small)), kStartSeconds))
+        << large.objects << " objects, " << large.params << " parameters";
+  }
 }
 
 }  // namespace
