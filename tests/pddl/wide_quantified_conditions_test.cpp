@@ -2,11 +2,14 @@
 // another disjunction, in an effect condition or the goal, several in one disjunction, an
 // existential inside a universal, one universal inside another, a negated existential. Multiplied out for 12 objects,
 // such a condition takes seconds by the dozen and gigabytes; named, the task is grounded at once, and the plan is
-// judged against the task as written.
+// judged against the task as written. Then one quantified `or` in each place where an action or a
+// task can hold it, beside parameters that only the effects name.
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
+#include <limits>
 #include <random>
 
 #include "harness/classified.h"
@@ -16,14 +19,14 @@
 namespace korvex::testing {
 namespace {
 
-constexpr rlim_t kMostBytes = rlim_t{3'000'000} * 1024;  // the whole run, the checker's included
-constexpr double kMostSeconds = 20;
-
 #ifdef __SANITIZE_ADDRESS__
 constexpr bool kUnderAddressSanitizer = true;
 #else
 constexpr bool kUnderAddressSanitizer = false;
 #endif
+
+constexpr rlim_t kMostBytes = rlim_t{200'000} * 1024;  // of each program that the test starts
+constexpr double kMostSeconds = kUnderAddressSanitizer ? 20 : 2;
 
 // The address space of the test and of every program that it starts, until the end of the scope.
 // The address sanitizer reserves far more address space than any cap allows, so there is none.
@@ -51,9 +54,8 @@ struct Shape {
   std::string goal = "(marked)";
 };
 
-Task shaped_task(const Shape& shape, int objects, const std::string& init = "") {
-  std::string names;
-  for (int object = 1; object < objects; ++object) names += " c" + std::to_string(object);
+// The actions that make and clear each of red, blue, lit and warm.
+std::string setters() {
   std::string setters;
   for (const auto& [predicate, args] : {std::pair{"red", "?a ?b"}, {"blue", "?a ?b"}, {"lit", "?a"}, {"warm", "?a"}}) {
     const std::string atom = std::string("(") + predicate + " " + args + ")";
@@ -61,10 +63,16 @@ Task shaped_task(const Shape& shape, int objects, const std::string& init = "") 
     setters += std::string("(:action make-") + predicate + " " + params + " :effect " + atom + ")\n";
     setters += std::string("(:action clear-") + predicate + " " + params + " :effect (not " + atom + "))\n";
   }
+  return setters;
+}
+
+Task shaped_task(const Shape& shape, int objects, const std::string& init = "") {
+  std::string names;
+  for (int object = 1; object < objects; ++object) names += " c" + std::to_string(object);
   return task_of(
       "(:requirements :adl :typing) (:types t) (:constants c0 - t)\n"
       "(:predicates (red ?a ?b - t) (blue ?a ?b - t) (lit ?a - t) (warm ?a - t) (done) (marked))\n" +
-          setters + "(:action work :parameters (?x0 ?x1 - t) :precondition " + shape.precondition +
+          setters() + "(:action work :parameters (?x0 ?x1 - t) :precondition " + shape.precondition +
           "\n :effect (and (done) (when " + shape.condition + " (marked))))",
       "(:objects" + names + " - t) (:init" + init + ") (:goal (and (done) " + shape.goal + "))");
 }
@@ -220,6 +228,161 @@ TEST(NamedDisjunctions, CountEveryBindingOfTheirOperator) {
 
   EXPECT_EQ(std::ranges::count_if(all_op_names(), [](const std::string& name) { return name.starts_with("WORK "); }),
             144);
+}
+
+// The quantified `or` of one action, wherever it stands. Grounding copies an action for every
+// binding of its parameters, those that only its effects name as well, so the naming that keeps it
+// small has to count them all; 2^12 conjunctions, over 12 objects, are as many as a condition keeps
+// for one binding.
+enum class Place { Precondition, AtStart, OverAll, EffectCondition, Goal, DerivedBody };
+
+struct Placed {
+  Place place;
+  int objects;
+  int params;
+  int unread;  // of the parameters, those that the condition leaves to the effects
+};
+
+std::string placed_name(const ::testing::TestParamInfo<Placed>& info) {
+  static constexpr std::array kPlaces{"Precondition", "AtStart", "OverAll", "EffectCondition", "Goal", "DerivedBody"};
+  const Placed& row = info.param;
+  return std::string(kPlaces[static_cast<int>(row.place)]) + std::to_string(row.objects) + "Objects" +
+         std::to_string(row.params) + "Params" + std::to_string(row.unread) + "Unread";
+}
+
+// The `or` asks of each object ?v that it is not red beside ?x0, or that ?x0 is blue beside it;
+// the other parameters that it reads are lit or warm. The row picks the argument orders and the
+// atoms, so that the rows differ in more than their sizes.
+std::string placed_condition(const Placed& row, const std::vector<std::string>& args) {
+  std::mt19937 random(static_cast<std::uint32_t>(row.objects * 100 + row.params * 10 + row.unread));
+  const auto pair = [&](const std::string& one, const std::string& other) {
+    return random() % 2 == 0 ? one + " " + other : other + " " + one;
+  };
+  std::string condition =
+      "(and (forall (?v - t) (or (not (red " + pair("?v", args[0]) + ")) (blue " + pair(args[0], "?v") + ")))";
+  for (int param = 1; param < row.params - row.unread; ++param) {
+    condition += std::string(random() % 2 == 0 ? " (lit " : " (warm ") + args[param] + ")";
+  }
+  return condition + ")";
+}
+
+Task placed_task(const Placed& row) {
+  std::vector<std::string> params;
+  std::string declared;
+  std::string marks;
+  for (int param = 0; param < row.params; ++param) {
+    params.push_back("?x" + std::to_string(param));
+    declared += " " + params.back();
+    marks += " (marked " + params.back() + ")";
+  }
+  const std::string condition = placed_condition(row, params);
+  const std::string head = "(:action work :parameters (" + declared + " - t)";
+  const std::string durative = "(:durative-action work :parameters (" + declared + " - t) :duration (= ?duration 1)";
+  const std::string effect = " :effect (and (done)" + marks + ")";
+  std::string action;
+  std::string goal = "(and (done) (marked c1))";
+  switch (row.place) {
+    case Place::Precondition: action = head + " :precondition " + condition + effect; break;
+    case Place::AtStart:
+    case Place::OverAll:
+      action = durative + " :condition (" + (row.place == Place::AtStart ? "at start " : "over all ") + condition +
+               ") :effect (at end (and (done)" + marks + "))";
+      break;
+    case Place::EffectCondition:
+      action = head + " :effect (and (done) (when " + condition + " (and" + marks + ")))";
+      break;
+    case Place::Goal: {
+      std::vector<std::string> objects;
+      for (int param = 0; param < row.params; ++param) objects.push_back("c" + std::to_string(param + 1));
+      action = head + effect;
+      goal = "(and (done) " + placed_condition(row, objects) + ")";
+      break;
+    }
+    case Place::DerivedBody:
+      action = "(:derived (ready" + declared + " - t) " + condition + ")\n" + head + " :precondition (ready" +
+               declared + ")" + effect;
+      break;
+  }
+  std::string objects;
+  for (int object = 1; object < row.objects; ++object) objects += " c" + std::to_string(object);
+  return task_of(
+      "(:requirements :adl :typing :derived-predicates :durative-actions) (:types t) (:constants c0 - t)\n"
+      "(:predicates (red ?a ?b - t) (blue ?a ?b - t) (lit ?a - t) (warm ?a - t) (done) (marked ?a - t)"
+      " (ready" +
+          declared + " - t))\n" + setters() + action + ")",
+      "(:objects" + objects + " - t) (:init (red c1 c0) (red c0 c1) (red c2 c1) (blue c1 c2)) (:goal " + goal + ")");
+}
+
+class QuantifiedOr : public ::testing::TestWithParam<Placed> {};
+
+TEST_P(QuantifiedOr, IsGroundedQuicklyWhereverItStands) {
+  const MemoryCap cap(kMostBytes);
+  const Outcome outcome = solve(placed_task(GetParam()));
+
+  EXPECT_TRUE(IsSolved(outcome));
+  EXPECT_LT(outcome.cpu_seconds, kMostSeconds);
+}
+
+// Below, at and above 12 objects; every parameter read, and up to three left to the effects.
+std::vector<Placed> placed_rows() {
+  std::vector<Placed> rows;
+  for (const Place place :
+       {Place::Precondition, Place::AtStart, Place::OverAll, Place::EffectCondition, Place::Goal, Place::DerivedBody}) {
+    for (const int objects : {8, 12, 13, 16}) {
+      for (const auto [params, unread] : {std::pair{1, 0}, {2, 1}, {3, 2}, {4, 3}, {3, 0}}) {
+        rows.push_back({place, objects, params, unread});
+      }
+    }
+  }
+  return rows;
+}
+
+INSTANTIATE_TEST_SUITE_P(NamedDisjunctions, QuantifiedOr, ::testing::ValuesIn(placed_rows()), placed_name);
+
+// Only the start of `work` makes a disjunct for ?v = c1 true, and it makes it for every ?x0. As a derived atom
+// the condition would not be seen to follow from that start, and the task would be called unsolvable.
+TEST(NamedDisjunctions, KeepAConditionThatTheActionsOwnStartChanges) {
+  std::string objects;
+  std::string reds = " (red c1 c0)";
+  for (int object = 1; object < 13; ++object) {
+    objects += " c" + std::to_string(object);
+    reds += " (red c1 c" + std::to_string(object) + ")";
+  }
+  const Task task = task_of(
+      "(:requirements :adl :typing :durative-actions) (:types t) (:constants c0 - t)"
+      " (:predicates (red ?a ?b - t) (blue ?a ?b - t) (done))"
+      " (:action make-red :parameters (?a ?b - t) :effect (red ?a ?b))"
+      " (:durative-action work :parameters (?x0 - t) :duration (= ?duration 1)"
+      "  :condition (over all (forall (?v - t) (or (not (red ?v ?x0)) (blue ?x0 ?v))))"
+      "  :effect (and (at start (blue ?x0 c1)) (at end (done))))",
+      "(:objects" + objects + " - t) (:init" + reds + ") (:goal (done))");
+  const MemoryCap cap(kMostBytes);
+  const Outcome outcome = solve(task);
+
+  EXPECT_TRUE(IsSolved(outcome));
+  EXPECT_LT(outcome.cpu_seconds, kMostSeconds);
+}
+
+double least_seconds(const Task& task) {
+  constexpr int kRuns = 3;
+  double least = std::numeric_limits<double>::infinity();
+  for (int run = 0; run < kRuns; ++run) least = std::min(least, solve(task).cpu_seconds);
+  return least;
+}
+
+// At twice the objects, a task grows with the bindings of its action: 4 times for two parameters, 16
+// times for four. Multiplied out, a condition over 12 objects would grow 2^6 times as well. The least
+// of a few runs keeps out a busy moment, and the floor the start of a run.
+TEST(NamedDisjunctions, GrowWithTheBindingsAlone) {
+  constexpr double kMostGrowth = 32;
+  constexpr double kStartSeconds = 0.02;
+  for (const auto& [small, large] :
+       {std::pair{Placed{Place::Precondition, 6, 2, 1}, Placed{Place::Precondition, 12, 2, 1}},
+        {Placed{Place::Precondition, 8, 4, 3}, Placed{Place::Precondition, 16, 4, 3}}}) {
+    EXPECT_LT(least_seconds(placed_task(large)),
+              kMostGrowth * std::max(least_seconds(placed_task(small)), kStartSeconds))
+        << large.objects << " objects, " << large.params << " parameters";
+  }
 }
 
 }  // namespace

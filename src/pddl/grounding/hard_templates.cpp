@@ -13,15 +13,6 @@
 namespace korvex {
 namespace {
 
-bool var_used_in_effect(int variable, const Effect& effect) {
-  const auto in_literal = [&](const Literal& literal) { return var_used_in(variable, literal.fact); };
-  const auto in_change = [&](const NumericEffect& change) {
-    return var_used_in(variable, change.fluent) || var_used_in_exp(variable, change.rh);
-  };
-  return var_used_in_wff(variable, effect.conditions) || std::ranges::any_of(effect.effects, in_literal) ||
-         std::ranges::any_of(effect.numeric_effects, in_change);
-}
-
 void mark_unused_variables(Operator& op) {
   const int params = size_of(op.vars);
   for (int var = 0; var < params; ++var) {

@@ -107,6 +107,15 @@ void add_to_initial_state(int twin, const AddableAtoms* addable) {
 
 }  // namespace
 
+bool var_used_in_effect(int variable, const Effect& effect) {
+  const auto in_literal = [&](const Literal& literal) { return var_used_in(variable, literal.fact); };
+  const auto in_change = [&](const NumericEffect& change) {
+    return var_used_in(variable, change.fluent) || var_used_in_exp(variable, change.rh);
+  };
+  return var_used_in_wff(variable, effect.conditions) || std::ranges::any_of(effect.effects, in_literal) ||
+         std::ranges::any_of(effect.numeric_effects, in_change);
+}
+
 void append_operator(Operator op) {
   require_room(size_of(goperators), max_operators(), "operators",
                in_numeric_dialect() ? "MAX_OPERATdis_ORS" : "MAX_OPERATORS");

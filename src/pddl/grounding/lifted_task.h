@@ -56,6 +56,9 @@ struct Operator {
   std::vector<Effect> effects = {};  // in the reverse of the parse tree's order
 };
 
+// In the effect's condition, its literals or its numeric changes.
+bool var_used_in_effect(int variable, const Effect& effect);
+
 // Templates and ground operators point into this table, so it never grows after the coding.
 inline std::vector<Operator> goperators;
 inline WffNode ggoal;

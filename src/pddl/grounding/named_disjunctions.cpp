@@ -12,6 +12,7 @@
 #include "pddl/grounding/initial_state.h"
 #include "pddl/grounding/lifted_task.h"
 #include "pddl/grounding/name_tables.h"
+#include "pddl/grounding/templates.h"
 
 namespace korvex {
 namespace {
@@ -35,13 +36,25 @@ bool has_fluent_atom(const WffNode& wff) {
   return has_node_where(wff, [](const WffNode& node) { return node.is(Connective::Atom) && is_fluent(node.fact); });
 }
 
-// A rule's body is checked in the state itself, so the disjunction must not ask for another moment
-// or for numbers.
-bool can_be_a_body(const WffNode& disjunction) {
-  return !has_node_where(disjunction, [](const WffNode& node) {
-    return node.is(Connective::Comp) ||
-           (node.is(Connective::Atom) && (node.when != kAtStart || node.fact.predicate < 0));
+// A rule's body is checked in the state itself, so the disjunction must ask for no numbers and for
+// every fact at the same moments, which its atom then asks for in its place.
+std::optional<Moments> body_moments(const WffNode& disjunction) {
+  std::optional<Moments> moments;
+  const bool mixed = has_node_where(disjunction, [&](const WffNode& node) {
+    if (node.is(Connective::Comp)) return true;
+    if (!node.is(Connective::Atom)) return false;
+    if (!moments) moments = node.when;
+    return node.when != *moments || node.fact.predicate < 0;
   });
+  if (mixed) return std::nullopt;
+  return moments.value_or(kAtStart);
+}
+
+bool can_be_a_body(const WffNode& disjunction) { return body_moments(disjunction).has_value(); }
+
+void ask_in_the_state(WffNode& body) {
+  if (body.is(Connective::Atom)) body.when = kAtStart;
+  for (WffNode& son : body.sons) ask_in_the_state(son);
 }
 
 // Of each instance of the quantifiers, at least two disjuncts change with the instance and with the
@@ -158,6 +171,51 @@ Width width_of(const WffNode& wff) {
 
 bool fits(const Width& width) { return width.conjunctions <= kMostConjunctions && width.literals <= kMostLiterals; }
 
+Width operator+(const Width& one, const Width& other) {
+  return {one.conjunctions + other.conjunctions, one.literals + other.literals};
+}
+
+Width operator-(const Width& one, const Width& other) {
+  return {one.conjunctions - other.conjunctions, one.literals - other.literals};
+}
+
+Width operator*(double copies, const Width& width) { return {copies * width.conjunctions, copies * width.literals}; }
+
+// A condition that can be narrowed is named down to one conjunction at most; another stays as it is.
+Width narrowest(const Width& width) { return width.conjunctions > 1 ? Width{1, 0} : width; }
+
+// How the width of one condition becomes the width of its whole operator once that is ground: the
+// rest of the operator gives `fixed`, each conjunction of the condition `per_conjunction`, and each
+// of its literals is copied `copies` times.
+struct Grounding {
+  Width fixed{0, 0};
+  Width per_conjunction{1, 0};
+  double copies = 1;
+
+  Width of(const Width& condition) const {
+    return {fixed.conjunctions + per_conjunction.conjunctions * condition.conjunctions,
+            fixed.literals + per_conjunction.literals * condition.conjunctions + copies * condition.literals};
+  }
+};
+
+// Grounding copies an operator for every binding of its parameters and every conjunction of its
+// precondition, and each copy holds an effect for every binding of each effect's own variables and
+// every conjunction of its condition. `effects` is the sum of the latter over the effects.
+Grounding precondition_grounding(double bindings, const Width& effects) {
+  return {.fixed = {0, 0},
+          .per_conjunction = bindings * Width{1 + effects.conjunctions, effects.literals},
+          .copies = bindings};
+}
+
+Grounding effect_grounding(double bindings, const Width& precondition, const Width& other_effects,
+                           double effect_bindings) {
+  const double copies = bindings * precondition.conjunctions;
+  return {.fixed = {copies * (1 + other_effects.conjunctions),
+                    bindings * precondition.literals + copies * other_effects.literals},
+          .per_conjunction = {copies * effect_bindings, 0},
+          .copies = copies * effect_bindings};
+}
+
 // A disjunction or an existential whose every choice asks for a fact that changes. Where a static
 // atom guards a choice, the ground formula keeps only a few of them.
 bool is_unguarded_choice(const WffNode& wff) {
@@ -203,33 +261,22 @@ class Namer {
   // What `visit` left too wide, wherever it stands: a quantified disjunction under another
   // disjunction, several quantified choices in one, a universal inside a universal. The parts that
   // fit are left as they are, so that a condition is named only where it has to be, and then in its
-  // widest parts.
-  void fit(WffNode& wff, Scope& scope) {
-    bindings_ = unguarded_bindings(wff, scope);
+  // widest parts. `grounding` says what the condition's width makes of its whole operator.
+  void fit(WffNode& wff, Scope& scope, const Grounding& grounding) {
+    grounding_ = grounding;
     fit_part(wff, scope);
   }
+
+  // The predicates that the start of the operator whose conditions come next changes.
+  void set_started_predicates(std::vector<int> predicates) { started_predicates_ = std::move(predicates); }
 
   // The rules made since the last call.
   std::vector<Operator> take_rules() { return std::exchange(rules_, {}); }
 
  private:
-  // Every binding of the variables above a condition multiplies it out once more. Those that a
-  // static atom reads are left out: most of their bindings are never made.
-  static double unguarded_bindings(const WffNode& wff, const Scope& scope) {
-    double bindings = 1;
-    for (int var = 0; var < size_of(scope); ++var) {
-      const auto reads_it = [&](const WffNode& node) {
-        return node.is(Connective::Atom) && !is_fluent(node.fact) && var_used_in(var, node.fact);
-      };
-      if (var_used_in_wff(var, wff) && !has_node_where(wff, reads_it)) {
-        bindings *= static_cast<double>(gtypes[scope[var].type].consts.size());
-      }
-    }
-    return bindings;
-  }
-
   bool fits_ground(const Width& width) const {
-    return fits(width) && width.conjunctions * bindings_ <= kMostGroundConjunctions;
+    const Width ground = grounding_.of(width);
+    return fits(width) && ground.conjunctions <= kMostGroundConjunctions && ground.literals <= kMostGroundLiterals;
   }
 
   void fit_part(WffNode& wff, Scope& scope) {
@@ -294,7 +341,8 @@ class Namer {
   // The disjunction becomes the body of a rule over its free variables, and their atom takes its
   // place. A body that asks for another moment or for numbers, or too many variables, keeps it.
   void name(WffNode& disjunction, const Scope& scope) {
-    if (!can_be_a_body(disjunction)) return;
+    const std::optional<Moments> moments = body_moments(disjunction);
+    if (!moments || (*moments != kAtStart && reads_a_started_predicate(disjunction))) return;
     std::vector<int> free_vars;
     for (int var = 0; var < size_of(scope); ++var) {
       if (var_used_in_wff(var, disjunction)) free_vars.push_back(var);
@@ -321,9 +369,19 @@ class Namer {
     for (int place = 0; place < size_of(free_vars); ++place) renumbering[free_vars[place]] = place;
     rule.preconds = std::move(disjunction);
     renumber(rule.preconds, renumbering, size_of(scope) - size_of(free_vars));
+    ask_in_the_state(rule.preconds);
     rule.effects.push_back({.vars = {}, .conditions = truth_node(true), .effects = {{.fact = head}}});
     rules_.push_back(std::move(rule));
-    disjunction = {.connective = Connective::Atom, .fact = atom};
+    disjunction = {.connective = Connective::Atom, .when = *moments, .fact = atom};
+  }
+
+  // A derived atom that a durative action asks for later is not seen to follow from what its own
+  // start makes, so such a condition is kept as it stands.
+  bool reads_a_started_predicate(const WffNode& body) const {
+    return has_node_where(body, [&](const WffNode& node) {
+      return node.is(Connective::Atom) &&
+             std::ranges::find(started_predicates_, node.fact.predicate) != started_predicates_.end();
+    });
   }
 
   // The free variables as `renumbering` says; those bound inside move down by `shift`.
@@ -348,7 +406,8 @@ class Namer {
 
   int rules_so_far_;
   int names_so_far_ = 0;
-  double bindings_ = 1;  // of the condition that `fit` is given
+  Grounding grounding_;  // of the condition that `fit` is given
+  std::vector<int> started_predicates_;
   std::vector<Operator> rules_;
 };
 
@@ -399,11 +458,81 @@ Scope scope_of(const std::vector<Variable>& vars) {
   return scope;
 }
 
-void name_in(Namer& namer, WffNode& wff, Scope scope, Condition condition) {
+void visit(Namer& namer, WffNode& wff, Scope scope, Condition condition) {
   push_negations_down(wff);
   std::vector<int> product_vars;
   namer.visit(wff, scope, product_vars, condition);
-  namer.fit(wff, scope);
+}
+
+Scope effect_scope(const Operator& op, const Effect& effect) {
+  Scope scope = scope_of(op.vars);
+  append(scope, scope_of(effect.vars));
+  return scope;
+}
+
+// A variable that a static atom of `guard` reads is left out: most of its bindings are never made.
+double unguarded_bindings(const Scope& scope, int first_var, const WffNode& guard, const auto& is_used) {
+  double bindings = 1;
+  for (int var = first_var; var < size_of(scope); ++var) {
+    const auto reads_it = [&](const WffNode& node) {
+      return node.is(Connective::Atom) && !is_fluent(node.fact) && var_used_in(var, node.fact);
+    };
+    if (is_used(var) && !has_node_where(guard, reads_it)) {
+      bindings *= static_cast<double>(gtypes[scope[var].type].consts.size());
+    }
+  }
+  return bindings;
+}
+
+// Splitting copies the operator for every binding of its parameters, whether its conditions read
+// them or only its effects.
+double parameter_bindings(const Operator& op) {
+  return unguarded_bindings(scope_of(op.vars), 0, op.preconds, [&](int var) {
+    return var_used_in_wff(var, op.preconds) ||
+           std::ranges::any_of(op.effects, [&](const Effect& effect) { return var_used_in_effect(var, effect); });
+  });
+}
+
+// An effect that counts the objects is made for all of them, even those that it does not name.
+double effect_bindings(const Operator& op, const Effect& effect) {
+  return unguarded_bindings(effect_scope(op, effect), size_of(op.vars), effect.conditions,
+                            [&](int var) { return accumulates(effect) || var_used_in_effect(var, effect); });
+}
+
+// The precondition is fitted first, taking each effect condition at its narrowest; then each effect
+// condition beside the precondition, the effects fitted before it, and the narrowest of those after
+// it. So once the last is fitted, the whole operator fits wherever naming can make it.
+void fit_operator(Namer& namer, Operator& op) {
+  const double bindings = parameter_bindings(op);
+  std::vector<double> copies;
+  Width effects_left{0, 0};
+  for (const Effect& effect : op.effects) {
+    copies.push_back(effect_bindings(op, effect));
+    effects_left = effects_left + copies.back() * narrowest(width_of(effect.conditions));
+  }
+  Scope scope = scope_of(op.vars);
+  namer.fit(op.preconds, scope, precondition_grounding(bindings, effects_left));
+
+  const Width precondition = width_of(op.preconds);
+  Width effects_fitted{0, 0};
+  for (std::size_t place = 0; place < op.effects.size(); ++place) {
+    Effect& effect = op.effects[place];
+    effects_left = effects_left - copies[place] * narrowest(width_of(effect.conditions));
+    scope = effect_scope(op, effect);
+    namer.fit(effect.conditions, scope,
+              effect_grounding(bindings, precondition, effects_fitted + effects_left, copies[place]));
+    effects_fitted = effects_fitted + copies[place] * width_of(effect.conditions);
+  }
+}
+
+std::vector<int> started_predicates(const Operator& op) {
+  std::vector<int> predicates;
+  for (const Effect& effect : op.effects) {
+    for (const Literal& literal : effect.effects) {
+      if (literal.when & kAtStart) predicates.push_back(literal.fact.predicate);
+    }
+  }
+  return predicates;
 }
 
 void append_rules(Namer& namer) {
@@ -414,17 +543,17 @@ void append_rules(Namer& namer) {
 
 void name_large_disjunctions() {
   Namer namer(gparsed.gnum_deripreds);
-  name_in(namer, ggoal, {}, Condition::Goal);
+  visit(namer, ggoal, {}, Condition::Goal);
+  Scope none;
+  namer.fit(ggoal, none, {});
   append_rules(namer);
   // A rule's body may hold disjunctions of its own, so the new rules are walked in turn.
   for (std::size_t number = 0; number < goperators.size(); ++number) {
     Operator& op = goperators[number];
-    name_in(namer, op.preconds, scope_of(op.vars), Condition::Operator);
-    for (Effect& effect : op.effects) {
-      Scope scope = scope_of(op.vars);
-      append(scope, scope_of(effect.vars));
-      name_in(namer, effect.conditions, std::move(scope), Condition::Operator);
-    }
+    namer.set_started_predicates(started_predicates(op));
+    visit(namer, op.preconds, scope_of(op.vars), Condition::Operator);
+    for (Effect& effect : op.effects) visit(namer, effect.conditions, effect_scope(op, effect), Condition::Operator);
+    fit_operator(namer, op);
     append_rules(namer);
   }
 }

@@ -8,7 +8,9 @@
 // condition, or where several quantified choices meet, its widest parts give way in the same way,
 // a universal quantifier keeping its place above the atom of its body. The rules are
 // operators like those of declared derived predicates, so a plan never shows them, and the plan
-// check, which replays the task as stated, never sees the atoms.
+// check, which replays the task as stated, never sees the atoms. The atom of an `over all` or
+// `at end` condition is asked for at that moment, unless the start of its own action changes what
+// the condition reads.
 //
 // Only the numeric front end closes states under rules of any shape, so `normalize_all_wffs` calls
 // this on that road alone, before it normalises anything.
@@ -16,14 +18,19 @@
 
 namespace korvex {
 
-// No condition that multiplies out into this many conjunctions or fewer, holding this many literals
-// or fewer, is touched.
+// A condition that multiplies out into more conjunctions or literals than these is named, however
+// few the bindings of its operator.
 inline constexpr double kMostConjunctions = 4096;
 inline constexpr double kMostLiterals = 65536;
 
-// Where a condition's conjunctions, over all bindings of the variables above it that no static atom
-// reads, would pass this many, its widest parts are named as well.
+// The widest parts of a condition are named where its whole operator, once ground, would hold more
+// conjunctions or literals than these. Grounding makes a copy for every binding of the parameters,
+// whether the conditions read them or only the effects, and for every conjunction of the
+// precondition; each copy holds every effect once for each binding of its own variables and each
+// conjunction of its condition. A variable that a static atom reads is left out: most of its
+// bindings are never made.
 inline constexpr double kMostGroundConjunctions = 262144;
+inline constexpr double kMostGroundLiterals = 262144;
 
 // Names the disjunctions of the goal and of every operator's conditions that would multiply out
 // into too many conjunctions, and appends their rules to `goperators`.
