@@ -1,6 +1,7 @@
 #include "plans/plan_writers.h"
 
 #include "plans/joined_plan.h"
+#include "support/brel.h"
 #include "support/cpu_clock.h"
 #include "support/fatal.h"
 #include "support/settings.h"
@@ -13,14 +14,30 @@ void output_plan(const PlanWriter& writer, const Plan& plan, std::string_view pr
   write_plan(writer, *checked, problem_path, cpu_seconds_since_start());
 }
 
+namespace {
+
+// Where the empty plan breaks preferences, the strategy's plan, which may keep them, can still
+// cost more than it does.
+bool costs_less(const CheckedPlan& plan, const CheckedPlan& other) {
+  const std::optional<double> metric = plan.verdict.metric;
+  const std::optional<double> other_metric = other.verdict.metric;
+  if (!metric || !other_metric) return false;
+  return Brel.maximize ? *metric > *other_metric : *metric < *other_metric;
+}
+
+}  // namespace
+
 void solve_and_write(const Strategy& strategy, std::string_view problem_path) {
-  const Verdict empty_plan = check_plan({});
-  if (empty_plan.valid() && empty_plan.violations.empty()) return output_plan(strategy.writer, {}, problem_path);
-  if (empty_plan.valid()) {
+  const std::optional<CheckedPlan> empty_plan = checked_plan(strategy.writer, {});
+  if (empty_plan && empty_plan->verdict.violations.empty()) return output_plan(strategy.writer, {}, problem_path);
+  if (empty_plan) {
     fall_back_on([&writer = strategy.writer, path = std::string(problem_path)] { output_plan(writer, {}, path); });
   }
   strategy.solve();
-  output_plan(strategy.writer, esp_solution, problem_path);
+  const std::optional<CheckedPlan> found = checked_plan(strategy.writer, esp_solution);
+  if (!found) end_without_plan();
+  const CheckedPlan& written = empty_plan && costs_less(*empty_plan, *found) ? *empty_plan : *found;
+  write_plan(strategy.writer, written, problem_path, cpu_seconds_since_start());
 }
 
 void results_dir_path(std::string& problem_path) {

@@ -48,7 +48,7 @@ struct Strategy {
 // strategy does not run and the empty plan is written: the goal holds from the start (or the timed
 // literals bring it about) and no hard constraint asks for a step. Where the empty plan is valid but
 // breaks a preference, the strategy looks for a plan that keeps it, and the empty plan is written
-// if the strategy ends without one.
+// if the strategy ends without one or with one of a worse metric.
 void solve_and_write(const Strategy& strategy, std::string_view problem_path);
 
 // Puts the setting `results_dir` in place of everything up to "DOMAINS/" in the problem's path.

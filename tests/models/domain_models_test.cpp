@@ -249,6 +249,23 @@ TEST(DomainModels, PlanForWhatAGoalAtTheStartLeavesOpen) {
   EXPECT_EQ(metric_as(DomainClass::Rovers, soft), 20);
 }
 
+// Where the goal holds from the start, the empty plan competes with the model's plan on the metric.
+TEST(DomainModels, WriteTheEmptyPlanWhereItCostsLessThanTheModelsPlan) {
+  const struct {
+    const char* soft_goal;
+    double metric;
+  } cases[] = {
+      {"(preference near (mapped b))", 20},  // b and back: 20 of wear against 25
+      {"(preference far (mapped c))", 25},   // c and back: 40 of wear against 25
+  };
+  for (const auto& [soft_goal, metric] : cases) {
+    const Task task = scouts(false, std::string("(:goal (and (at one a) ") + soft_goal +
+                                        "))(:metric minimize (+ (wear) (* 25 (is-violated " +
+                                        (metric == 20 ? "near" : "far") + "))))");
+    EXPECT_EQ(metric_as(DomainClass::Rovers, task), metric) << soft_goal;
+  }
+}
+
 // The model finds no plan that keeps this preference, and the empty plan, which breaks it eleven
 // times, still solves the goal.
 TEST(DomainModels, FallBackOnTheEmptyPlanForAGoalThatHoldsFromTheStart) {
