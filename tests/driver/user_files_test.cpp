@@ -434,6 +434,19 @@ constexpr uid_t kOwner = 65533;  // neither that user nor the one who runs the t
 
 // A sticky folder, as the shared temporary folder is, lets anyone make a file in it, but lets only
 // a file's owner remove or replace it; a file of mode 666 may still be written by anyone.
+// A run that writes its plan, or, where `message` names why it cannot, ends with it and keeps the
+// old plan.
+void expect_written_or_kept(const Outcome& outcome, const char* message) {
+  if (message == nullptr) {
+    EXPECT_TRUE(IsSolved(outcome));
+    return;
+  }
+  EXPECT_EQ(outcome.status, 1) << outcome.out;
+  EXPECT_THAT(outcome.out, HasSubstr(message));
+  EXPECT_THAT(outcome.out, ::testing::Not(HasSubstr("Solution found.")));
+  EXPECT_EQ(outcome.plan, "KEEP\n");
+}
+
 TEST(UserFiles, AFileOfAnotherUserInAStickyFolderIsWrittenOver) {
   if (geteuid() != 0 || access(as_another_user().front().c_str(), X_OK) != 0) {
     GTEST_SKIP() << "running as another user needs root and setpriv";
@@ -461,14 +474,7 @@ TEST(UserFiles, AFileOfAnotherUserInAStickyFolderIsWrittenOver) {
       const Outcome outcome =
           run_in_shell(workspace, road, "shared/plan.txt",
                        {.setup = std::string("ulimit -f ") + blocks, .launcher = as_another_user()});
-      if (message == nullptr) {
-        EXPECT_TRUE(IsSolved(outcome));
-      } else {
-        EXPECT_EQ(outcome.status, 1) << outcome.out;
-        EXPECT_THAT(outcome.out, HasSubstr(message));
-        EXPECT_THAT(outcome.out, ::testing::Not(HasSubstr("Solution found.")));
-        EXPECT_EQ(outcome.plan, "KEEP\n");
-      }
+      expect_written_or_kept(outcome, message);
       struct stat file = {};
       ASSERT_EQ(stat(workspace.path("shared/plan.txt").c_str(), &file), 0);
       EXPECT_EQ(file.st_uid, kOwner);
@@ -544,14 +550,7 @@ TEST(UserFiles, AFileMountedOnItsOwnIsWrittenOver) {
       const Outcome outcome = run_in_shell(
           workspace, road, "plan.txt",
           {.setup = setup, .launcher = {"/usr/bin/unshare", "-m"}, .afterwards = afterwards, .judged = "volume.txt"});
-      if (message == nullptr) {
-        EXPECT_TRUE(IsSolved(outcome));
-      } else {
-        EXPECT_EQ(outcome.status, 1) << outcome.out;
-        EXPECT_THAT(outcome.out, HasSubstr(message));
-        EXPECT_THAT(outcome.out, ::testing::Not(HasSubstr("Solution found.")));
-        EXPECT_EQ(outcome.plan, "KEEP\n");
-      }
+      expect_written_or_kept(outcome, message);
       EXPECT_EQ(workspace.read("plan.txt"), "UNDER\n");
       EXPECT_EQ(entries(workspace.path()), before);
     }
