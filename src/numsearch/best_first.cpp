@@ -1,7 +1,10 @@
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <queue>
+#include <span>
+#include <unordered_set>
 #include <vector>
 
 #include "numfront/metric.h"
@@ -64,14 +67,29 @@ double order_key(const dis_State& state, int g, int h, float power) {
   return g * dis_gcmd_line.w_g + h * dis_gcmd_line.w_h;
 }
 
+// The same for the same facts, in any order.
+std::uint64_t facts_key(std::span<const int> facts) {
+  std::uint64_t key = 0;
+  for (const int fact : facts) {
+    std::uint64_t mixed = static_cast<std::uint64_t>(fact) + 0x9e3779b97f4a7c15;
+    mixed = (mixed ^ (mixed >> 30)) * 0xbf58476d1ce4e5b9;
+    mixed = (mixed ^ (mixed >> 27)) * 0x94d049bb133111eb;
+    key += mixed ^ (mixed >> 31);
+  }
+  return key;
+}
+
 class BestFirstSearch {
  public:
-  BestFirstSearch(VisitedStates::Pruning pruning, int max_evaluations) : visited_(pruning), limit_(max_evaluations) {}
+  // With a `stall_limit`, the search also stops once that many evaluations in a row have found no
+  // state whose facts it has not seen before.
+  BestFirstSearch(VisitedStates::Pruning pruning, int max_evaluations, int stall_limit = 0)
+      : visited_(pruning), limit_(max_evaluations), stall_limit_(stall_limit) {}
 
   bool run() {
     tree_.plant(dis_ginitial_state);
     dis_add_to_bfs_space(dis_ginitial_state, kNoOperator, SearchTree::kRoot);
-    while (!open_.empty() && counter_ <= limit_) {
+    while (!open_.empty() && counter_ <= limit_ && !stalled()) {
       const OpenNode best = open_.top();
       open_.pop();
       if (best.is_goal) {
@@ -87,6 +105,7 @@ class BestFirstSearch {
 
   // Whether the last run failed because no state was left, rather than for its limit.
   bool exhausted() const { return exhausted_; }
+  bool stalled() const { return stall_limit_ > 0 && counter_ - last_new_facts_ > stall_limit_; }
   int evaluations() const { return counter_; }
 
  private:
@@ -109,6 +128,7 @@ class BestFirstSearch {
     if (visited_.covers(state) || !passes_energy_filter(state, power)) return;
     const int h = dis_get_1P(state);
     ++counter_;
+    if (stall_limit_ > 0 && seen_facts_.insert(facts_key(state.F)).second) last_new_facts_ = counter_;
     if (h == kDeadEnd) return;
     visited_.record_last();
     const int node = op == kNoOperator ? SearchTree::kRoot : tree_.add(father, op);
@@ -120,7 +140,10 @@ class BestFirstSearch {
   VisitedStates visited_;
   std::priority_queue<OpenNode> open_;
   const int limit_;
+  const int stall_limit_;
   int counter_ = 0;  // evaluations
+  int last_new_facts_ = 0;
+  std::unordered_set<std::uint64_t> seen_facts_;  // by `facts_key`, where a stall limit is set
   bool exhausted_ = false;
   dis_State expanded_;
   dis_State successor_;
@@ -129,8 +152,14 @@ class BestFirstSearch {
 // Most tasks are searched fastest with enough as good as more. Where that leaves no state to look
 // at, or stops at its limit where `count_surpluses_past_limit` says so, a surplus kept for a later
 // fall may be what the plan needs, so the search is run again with surpluses counted, within the
-// same limit.
+// same limit. Counted surpluses may grow without end where nothing is to be found, as when a
+// strategy asks for a goal out of reach: there the facts stay those seen before, so the counted
+// search also stops once it has gone for a multiple of the first search's evaluations without a
+// state of new facts. A search that gets further, such as one that charges more to drive further,
+// keeps finding them.
 bool search_with_enough_first() {
+  constexpr int kStallStates = 1000;
+  constexpr int kStallGrowth = 20;
   BestFirstSearch first(VisitedStates::Pruning::Enough, max_bfs_iter);
   if (first.run()) return true;
   // A limit of none asks for no search.
@@ -139,9 +168,13 @@ bool search_with_enough_first() {
     return false;
   }
   dis_ops.clear();
-  BestFirstSearch counted(VisitedStates::Pruning::Dominated, max_bfs_iter);
+  const int stall_limit = kStallStates + kStallGrowth * std::min(first.evaluations(), max_bfs_iter);
+  BestFirstSearch counted(VisitedStates::Pruning::Dominated, max_bfs_iter, stall_limit);
   if (counted.run()) return true;
-  if (traces_at(1) && !counted.exhausted()) {
+  if (traces_at(1) && counted.stalled()) {
+    std::printf("\nThe search that counts surpluses stops after %d evaluations without a state of new facts.\n",
+                stall_limit);
+  } else if (traces_at(1) && !counted.exhausted()) {
     std::printf("\nThe search that counts surpluses stops at its limit of %d evaluations.\n", max_bfs_iter);
   }
   return false;

@@ -277,6 +277,25 @@ TEST(ChargeByOne, AcrossTheGrid) {
   }
 }
 
+// Opening the gate to c cuts the power that the drive through it needs, so c is out of reach while
+// the relaxed task reaches it. Each recharge gives a state of more charge and the same facts, without
+// end: the search that counts surpluses has to give up on its own, long before its limit.
+TEST(ChargeByOne, GivesUpWhereMoreChargeReachesNothingNew) {
+  const Task task =
+      with_problem(with_domain(kRecharge, "(:action recharge", R"((:action open :parameters () :precondition (bot-at a)
+        :effect (and (gate-open) (not (powered))))
+       (:action pass :parameters () :precondition (and (bot-at a) (gate-open) (powered) (>= (battery) 1))
+        :effect (and (bot-at c) (not (bot-at a)) (seen c) (decrease (battery) 1)))
+       (:action recharge)"),
+                   "(:goal (and (seen b)))", "(:goal (and (seen c)))");
+  const Task gated = with_domain(with_problem(with_problem(task, "home a b - spot", "home a b c - spot"),
+                                              "(= (battery) 1)", "(= (battery) 1) (powered)"),
+                                 "(seen ?s - spot))", "(seen ?s - spot) (gate-open) (powered))");
+  const Outcome outcome = solve(gated, {"-info_search", "1"});
+  EXPECT_TRUE(EndsWithoutPlan(outcome, 0, "No plan found."));
+  EXPECT_THAT(outcome.out, HasSubstr("without a state of new facts"));
+}
+
 // Reaching b is only preferred: the plan that keeps the preference recharges first.
 TEST(SoftGoalAfterARecharge, IsKept) {
   const Task task =
