@@ -9,8 +9,9 @@
 // a universal quantifier keeping its place above the atom of its body. The rules are
 // operators like those of declared derived predicates, so a plan never shows them, and the plan
 // check, which replays the task as stated, never sees the atoms. The atom of an `over all` or
-// `at end` condition is asked for at that moment, unless the start of its own action changes what
-// the condition reads.
+// `at end` condition is asked for at that moment, unless the start of its own action may make a
+// literal of the condition false: a start that only makes them true gives the atom through the
+// rules, which grounding and the search both see.
 //
 // Only the numeric front end closes states under rules of any shape, so `normalize_all_wffs` calls
 // this on that road alone, before it normalises anything.
