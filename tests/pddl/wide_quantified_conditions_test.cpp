@@ -342,11 +342,17 @@ INSTANTIATE_TEST_SUITE_P(NamedDisjunctions, QuantifiedOr, ::testing::ValuesIn(pl
 // The condition of `work` after its start asks of each object ?v that it is not red beside ?x0, or that ?x0 is
 // blue beside it; c1 is red beside every object, and only `paint`, which nothing lets run, makes a fact blue.
 // So the start decides the disjunct for ?v = c1: it gives it by adding (blue ?x0 c1) or deleting (red c1 ?x0),
-// changes only what the condition does not read, or takes it away by deleting (blue ?x0 c1). A start that
-// gives it is seen to give the named atom through the rules. One that takes it away keeps the condition
-// multiplied out, where grounding sees that each of its conjunctions is undone by the start; as an atom, the
-// relaxation, which ignores deletes, would see it hold, lose the proof and search in vain.
-enum class StartDoes { AddsWhatItReads, DeletesWhatItReadsNegated, ChangesWhatItDoesNotRead, TakesWhatItReads };
+// changes only what the condition does not read, or takes it away by deleting (blue ?x0 c1), where c1 is red
+// beside ?x0, or not. A start that gives it is seen to give the named atom through the rules; one that takes
+// it away is seen to leave no rule to derive it over all. At end, another step might give the fact back, so
+// such a condition stays multiplied out, where the search sees that each conjunction is undone by the start.
+enum class StartDoes {
+  AddsWhatItReads,
+  DeletesWhatItReadsNegated,
+  ChangesWhatItDoesNotRead,
+  TakesWhatItReads,
+  TakesWhatNoneNeeds,
+};
 
 struct StartRow {
   StartDoes start;
@@ -356,10 +362,17 @@ struct StartRow {
 };
 
 std::string start_row_name(const ::testing::TestParamInfo<StartRow>& info) {
-  static constexpr std::array kStarts{"Adds", "Deletes", "Unread", "TakesAway"};
+  static constexpr std::array kStarts{"Adds", "Deletes", "Unread", "TakesAway", "TakesAwayUnneeded"};
   const StartRow& row = info.param;
   return std::string(kStarts[static_cast<int>(row.start)]) + (row.over_all ? "OverAll" : "AtEnd") +
          std::to_string(row.objects) + "Objects" + std::to_string(row.steps) + "Steps";
+}
+
+// c1 red beside all but the objects that the goal asks `work` for.
+std::string unneeded_reds(const StartRow& row) {
+  std::string reds;
+  for (int object = row.steps; object < row.objects; ++object) reds += " (red c1 c" + std::to_string(object) + ")";
+  return reds;
 }
 
 Task started_task(const StartRow& row) {
@@ -379,6 +392,7 @@ Task started_task(const StartRow& row) {
     case StartDoes::DeletesWhatItReadsNegated: start = "(not (red c1 ?x0))"; break;
     case StartDoes::ChangesWhatItDoesNotRead: start = "(lit ?x0)", init += blues; break;
     case StartDoes::TakesWhatItReads: start = "(not (blue ?x0 c1))", init += blues; break;
+    case StartDoes::TakesWhatNoneNeeds: start = "(not (blue ?x0 c1))", init = unneeded_reds(row) + blues; break;
   }
   return task_of(
       "(:requirements :adl :typing :durative-actions) (:types t) (:constants c0 - t)"
@@ -413,16 +427,17 @@ TEST_P(StartOfItsAction, DecidesAQuantifiedConditionAfterIt) {
   EXPECT_LT(outcome.cpu_seconds, kMostSeconds);
 }
 
-// Below, at and above 2^12 conjunctions for one binding. The condition that a start takes away stays multiplied
-// out and grows so, 2^objects conjunctions: 14 objects already near the memory cap, 16 reach a gigabyte.
+// Below, at and above 2^12 conjunctions for one binding. An at-end condition that a start takes away stays
+// multiplied out and grows so, 2^objects conjunctions: 14 objects already near the memory cap, 16 reach a
+// gigabyte.
 std::vector<StartRow> start_rows() {
   std::vector<StartRow> rows;
-  for (const StartDoes start : {StartDoes::AddsWhatItReads, StartDoes::DeletesWhatItReadsNegated,
-                                StartDoes::ChangesWhatItDoesNotRead, StartDoes::TakesWhatItReads}) {
-    const std::vector<int> sizes =
-        start == StartDoes::TakesWhatItReads ? std::vector{8, 12, 13} : std::vector{8, 12, 13, 14, 16};
+  for (const StartDoes start :
+       {StartDoes::AddsWhatItReads, StartDoes::DeletesWhatItReadsNegated, StartDoes::ChangesWhatItDoesNotRead,
+        StartDoes::TakesWhatItReads, StartDoes::TakesWhatNoneNeeds}) {
+    const bool takes = start == StartDoes::TakesWhatItReads || start == StartDoes::TakesWhatNoneNeeds;
     for (const bool over_all : {true, false}) {
-      for (const int objects : sizes) {
+      for (const int objects : takes && !over_all ? std::vector{8, 12, 13} : std::vector{8, 12, 13, 14, 16}) {
         for (const int steps : {1, 2}) rows.push_back({start, over_all, objects, steps});
       }
     }

@@ -349,7 +349,7 @@ class Namer {
   // place. A body that asks for another moment or for numbers, or too many variables, keeps it.
   void name(WffNode& disjunction, const Scope& scope) {
     const std::optional<Moments> moments = body_moments(disjunction);
-    if (!moments || (*moments != kAtStart && start_may_falsify(disjunction))) return;
+    if (!moments || (*moments != kAtStart && (*moments & kOverAll) == 0 && start_may_falsify(disjunction))) return;
     std::vector<int> free_vars;
     for (int var = 0; var < size_of(scope); ++var) {
       if (var_used_in_wff(var, disjunction)) free_vars.push_back(var);
@@ -384,10 +384,11 @@ class Namer {
 
   // A body whose negations stand above its atoms can only become truer where the start of its
   // operator adds what it reads and deletes what it reads negated, and grounding and the search see
-  // the start give the atom through the rules. Where the start may make a literal of it false, the
-  // condition is kept as it stands: the relaxation that proves a task unsolvable ignores deletes, so
-  // it would see the atom still hold after the start, where each conjunction of the condition
-  // multiplied out is seen to be undone by that start.
+  // the start give the atom through the rules. Where the start may make a literal of it false,
+  // grounding sees that no rule is left to derive the atom of an `over all` condition right after the
+  // start. An `at end` condition is kept as it stands: another step may give the literal back, and the
+  // relaxation, which ignores deletes, would count the atom as kept, where the search leaves out each
+  // conjunction of the condition multiplied out that the start undoes.
   bool start_may_falsify(const WffNode& body, bool negated = false) const {
     if (body.is(Connective::Atom)) {
       return body.fact.predicate >= 0 &&
