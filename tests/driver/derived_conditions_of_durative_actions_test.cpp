@@ -105,8 +105,17 @@ INSTANTIATE_TEST_SUITE_P(
         Row{"StartGivesNothingAtEnd", task(kOneRule, "(at end (d ?x))", "(at start (s))"), Expected::ProvenUnsolvable},
         Row{"StartGivesHalfOfTheRule", task(kBoth, "(over all (d ?x))", kGivesP), Expected::ProvenUnsolvable},
         Row{"NeededAtStart", task(kOneRule, "(at start (d ?x))", kGivesP), Expected::ProvenUnsolvable},
-        // The start takes the fact away, which no relaxation sees: no plan, but no proof either.
-        Row{"StartTakesItAway", task(kNegation, "(over all (d ?x))", kGivesP), Expected::NoPlan}),
+        // Right after the start, which takes away what the rule reads, no rule derives the fact.
+        Row{"StartTakesItAway", task(kNegation, "(over all (d ?x))", kGivesP), Expected::ProvenUnsolvable},
+        // The start takes away one way to the fact and leaves, or gives, another.
+        Row{"StartLeavesAnotherWay",
+            task(kOr, "(over all (d ?x))", "(at start (not (p ?x)))", "(p o1)", "(q o1)", kGivesR), Expected::Planned,
+            "0.000: (give o1)\n0.001: (a o1) [1]\n"},
+        Row{"StartGivesAnotherWay",
+            task(kOr, "(over all (d ?x))", "(at start (not (p ?x))) (at start (r ?x))", "(p o1)"), Expected::Planned,
+            kOneStep},
+        // At end, another step might give it back; none can, but only the search finds that.
+        Row{"StartTakesItAwayAtEnd", task(kNegation, "(at end (d ?x))", kGivesP), Expected::NoPlan}),
     row_name);
 
 }  // namespace

@@ -339,29 +339,113 @@ std::vector<Placed> placed_rows() {
 
 INSTANTIATE_TEST_SUITE_P(NamedDisjunctions, QuantifiedOr, ::testing::ValuesIn(placed_rows()), placed_name);
 
-// Only the start of `work` makes a disjunct for ?v = c1 true, and it makes it for every ?x0. As a derived atom
-// the condition would not be seen to follow from that start, and the task would be called unsolvable.
-TEST(NamedDisjunctions, KeepAConditionThatTheActionsOwnStartChanges) {
-  std::string objects;
-  std::string reds = " (red c1 c0)";
-  for (int object = 1; object < 13; ++object) {
-    objects += " c" + std::to_string(object);
-    reds += " (red c1 c" + std::to_string(object) + ")";
-  }
-  const Task task = task_of(
-      "(:requirements :adl :typing :durative-actions) (:types t) (:constants c0 - t)"
-      " (:predicates (red ?a ?b - t) (blue ?a ?b - t) (done))"
-      " (:action make-red :parameters (?a ?b - t) :effect (red ?a ?b))"
-      " (:durative-action work :parameters (?x0 - t) :duration (= ?duration 1)"
-      "  :condition (over all (forall (?v - t) (or (not (red ?v ?x0)) (blue ?x0 ?v))))"
-      "  :effect (and (at start (blue ?x0 c1)) (at end (done))))",
-      "(:objects" + objects + " - t) (:init" + reds + ") (:goal (done))");
-  const MemoryCap cap(kMostBytes);
-  const Outcome outcome = solve(task);
+// The condition of `work` after its start asks of each object ?v that it is not red beside ?x0, or that ?x0 is
+// blue beside it; c1 is red beside every object, and only `paint`, which nothing lets run, makes a fact blue.
+// So the start decides the disjunct for ?v = c1: it gives it by adding (blue ?x0 c1) or deleting (red c1 ?x0),
+// changes only what the condition does not read, or takes it away by deleting (blue ?x0 c1), where c1 is red
+// beside ?x0, or not. A start that gives it is seen to give the named atom through the rules; one that takes
+// it away is seen to leave no rule to derive it over all. At end, another step might give the fact back, so
+// such a condition stays multiplied out, where the search sees that each conjunction is undone by the start.
+enum class StartDoes {
+  AddsWhatItReads,
+  DeletesWhatItReadsNegated,
+  ChangesWhatItDoesNotRead,
+  TakesWhatItReads,
+  TakesWhatNoneNeeds,
+};
 
-  EXPECT_TRUE(IsSolved(outcome));
+struct StartRow {
+  StartDoes start;
+  bool over_all;  // or at end
+  int objects;
+  int steps;
+};
+
+std::string start_row_name(const ::testing::TestParamInfo<StartRow>& info) {
+  static constexpr std::array kStarts{"Adds", "Deletes", "Unread", "TakesAway", "TakesAwayUnneeded"};
+  const StartRow& row = info.param;
+  return std::string(kStarts[static_cast<int>(row.start)]) + (row.over_all ? "OverAll" : "AtEnd") +
+         std::to_string(row.objects) + "Objects" + std::to_string(row.steps) + "Steps";
+}
+
+// c1 red beside all but the objects that the goal asks `work` for.
+std::string unneeded_reds(const StartRow& row) {
+  std::string reds;
+  for (int object = row.steps; object < row.objects; ++object) reds += " (red c1 c" + std::to_string(object) + ")";
+  return reds;
+}
+
+Task started_task(const StartRow& row) {
+  std::string objects;
+  std::string init = " (red c1 c0)";
+  std::string blues = " (blue c0 c1)";
+  std::string goal;
+  for (int object = 1; object < row.objects; ++object) {
+    objects += " c" + std::to_string(object);
+    init += " (red c1 c" + std::to_string(object) + ")";
+    blues += " (blue c" + std::to_string(object) + " c1)";
+  }
+  for (int step = 0; step < row.steps; ++step) goal += " (done c" + std::to_string(step) + ")";
+  std::string start;
+  switch (row.start) {
+    case StartDoes::AddsWhatItReads: start = "(blue ?x0 c1)"; break;
+    case StartDoes::DeletesWhatItReadsNegated: start = "(not (red c1 ?x0))"; break;
+    case StartDoes::ChangesWhatItDoesNotRead: start = "(lit ?x0)", init += blues; break;
+    case StartDoes::TakesWhatItReads: start = "(not (blue ?x0 c1))", init += blues; break;
+    case StartDoes::TakesWhatNoneNeeds: start = "(not (blue ?x0 c1))", init = unneeded_reds(row) + blues; break;
+  }
+  return task_of(
+      "(:requirements :adl :typing :durative-actions) (:types t) (:constants c0 - t)"
+      " (:predicates (red ?a ?b - t) (blue ?a ?b - t) (lit ?a - t) (warm ?a - t) (done ?a - t))"
+      " (:action make-red :parameters (?a ?b - t) :effect (red ?a ?b))"
+      " (:action paint :parameters (?a ?b - t) :precondition (warm ?a) :effect (blue ?a ?b))"
+      " (:durative-action work :parameters (?x0 - t) :duration (= ?duration 1)"
+      "  :condition (" +
+          std::string(row.over_all ? "over all" : "at end") +
+          " (forall (?v - t) (or (not (red ?v ?x0)) (blue ?x0 ?v))))"
+          "  :effect (and (at start " +
+          start + ") (at end (done ?x0))))",
+      "(:objects" + objects + " - t) (:init" + init + ") (:goal (and" + goal + "))");
+}
+
+class StartOfItsAction : public ::testing::TestWithParam<StartRow> {};
+
+// Right after a start that takes the disjunct away the condition fails, so no plan exists: over all, grounding
+// proves it; at end, another step might give the fact back, and the search finds none.
+TEST_P(StartOfItsAction, DecidesAQuantifiedConditionAfterIt) {
+  const StartRow& row = GetParam();
+  const MemoryCap cap(kMostBytes);
+  const Outcome outcome = solve(started_task(row));
+
+  if (row.start != StartDoes::TakesWhatItReads) {
+    EXPECT_TRUE(IsSolved(outcome));
+  } else if (row.over_all) {
+    EXPECT_TRUE(EndsWithoutPlan(outcome, 1, "No plan will solve it"));
+  } else {
+    EXPECT_TRUE(EndsWithoutPlan(outcome, 0, "No plan found."));
+  }
   EXPECT_LT(outcome.cpu_seconds, kMostSeconds);
 }
+
+// Below, at and above 2^12 conjunctions for one binding. An at-end condition that a start takes away stays
+// multiplied out and grows so, 2^objects conjunctions: 14 objects already near the memory cap, 16 reach a
+// gigabyte.
+std::vector<StartRow> start_rows() {
+  std::vector<StartRow> rows;
+  for (const StartDoes start :
+       {StartDoes::AddsWhatItReads, StartDoes::DeletesWhatItReadsNegated, StartDoes::ChangesWhatItDoesNotRead,
+        StartDoes::TakesWhatItReads, StartDoes::TakesWhatNoneNeeds}) {
+    const bool takes = start == StartDoes::TakesWhatItReads || start == StartDoes::TakesWhatNoneNeeds;
+    for (const bool over_all : {true, false}) {
+      for (const int objects : takes && !over_all ? std::vector{8, 12, 13} : std::vector{8, 12, 13, 14, 16}) {
+        for (const int steps : {1, 2}) rows.push_back({start, over_all, objects, steps});
+      }
+    }
+  }
+  return rows;
+}
+
+INSTANTIATE_TEST_SUITE_P(NamedDisjunctions, StartOfItsAction, ::testing::ValuesIn(start_rows()), start_row_name);
 
 double least_seconds(const Task& task) {
   constexpr int kRuns = 3;

@@ -28,6 +28,9 @@ class AtomTable {
   int insert(const Fact& fact) { return insert(fact.predicate, args_of(fact)); }
   int insert(const Fluent& fluent) { return insert(fluent.function, args_of(fluent)); }
 
+  // The predicate or function of an atom that the table holds.
+  int symbol_of(int atom) const { return keys_[starts_[atom]]; }
+
  private:
   struct Slot {
     std::uint32_t hash = 0;

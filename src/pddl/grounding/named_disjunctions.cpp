@@ -13,6 +13,7 @@
 #include "pddl/grounding/lifted_task.h"
 #include "pddl/grounding/name_tables.h"
 #include "pddl/grounding/templates.h"
+#include "support/containers.h"
 
 namespace korvex {
 namespace {
@@ -224,6 +225,12 @@ bool is_unguarded_choice(const WffNode& wff) {
   return has_fluent_atom(wff.sons.front()) && !is_guarded(wff);
 }
 
+// The predicates that the start of an operator adds and those that it deletes.
+struct StartChanges {
+  std::vector<int> adds;
+  std::vector<int> dels;
+};
+
 // A derived goal steers the search far worse than the conjunctions that it stands for, so a goal
 // names only the disjunctions that would multiply out exponentially, and what is still too wide.
 enum class Condition { Goal, Operator };
@@ -267,8 +274,8 @@ class Namer {
     fit_part(wff, scope);
   }
 
-  // The predicates that the start of the operator whose conditions come next changes.
-  void set_started_predicates(std::vector<int> predicates) { started_predicates_ = std::move(predicates); }
+  // What the start of the operator whose conditions come next changes.
+  void set_start_changes(StartChanges changes) { start_changes_ = std::move(changes); }
 
   // The rules made since the last call.
   std::vector<Operator> take_rules() { return std::exchange(rules_, {}); }
@@ -342,7 +349,7 @@ class Namer {
   // place. A body that asks for another moment or for numbers, or too many variables, keeps it.
   void name(WffNode& disjunction, const Scope& scope) {
     const std::optional<Moments> moments = body_moments(disjunction);
-    if (!moments || (*moments != kAtStart && reads_a_started_predicate(disjunction))) return;
+    if (!moments || (*moments != kAtStart && (*moments & kOverAll) == 0 && start_may_falsify(disjunction))) return;
     std::vector<int> free_vars;
     for (int var = 0; var < size_of(scope); ++var) {
       if (var_used_in_wff(var, disjunction)) free_vars.push_back(var);
@@ -375,13 +382,20 @@ class Namer {
     disjunction = {.connective = Connective::Atom, .when = *moments, .fact = atom};
   }
 
-  // A derived atom that a durative action asks for later is not seen to follow from what its own
-  // start makes, so such a condition is kept as it stands.
-  bool reads_a_started_predicate(const WffNode& body) const {
-    return has_node_where(body, [&](const WffNode& node) {
-      return node.is(Connective::Atom) &&
-             std::ranges::find(started_predicates_, node.fact.predicate) != started_predicates_.end();
-    });
+  // A body whose negations stand above its atoms can only become truer where the start of its
+  // operator adds what it reads and deletes what it reads negated, and grounding and the search see
+  // the start give the atom through the rules. Where the start may make a literal of it false,
+  // grounding sees that no rule is left to derive the atom of an `over all` condition right after the
+  // start. An `at end` condition is kept as it stands: another step may give the literal back, and the
+  // relaxation, which ignores deletes, would count the atom as kept, where the search leaves out each
+  // conjunction of the condition multiplied out that the start undoes.
+  bool start_may_falsify(const WffNode& body, bool negated = false) const {
+    if (body.is(Connective::Atom)) {
+      return body.fact.predicate >= 0 &&
+             contains(negated ? start_changes_.adds : start_changes_.dels, body.fact.predicate);
+    }
+    const bool flips = body.is(Connective::Not);
+    return std::ranges::any_of(body.sons, [&](const WffNode& son) { return start_may_falsify(son, negated != flips); });
   }
 
   // The free variables as `renumbering` says; those bound inside move down by `shift`.
@@ -407,7 +421,7 @@ class Namer {
   int rules_so_far_;
   int names_so_far_ = 0;
   Grounding grounding_;  // of the condition that `fit` is given
-  std::vector<int> started_predicates_;
+  StartChanges start_changes_;
   std::vector<Operator> rules_;
 };
 
@@ -525,14 +539,15 @@ void fit_operator(Namer& namer, Operator& op) {
   }
 }
 
-std::vector<int> started_predicates(const Operator& op) {
-  std::vector<int> predicates;
+// Under a condition or not, as either may make a literal false.
+StartChanges start_changes(const Operator& op) {
+  StartChanges changes;
   for (const Effect& effect : op.effects) {
     for (const Literal& literal : effect.effects) {
-      if (literal.when & kAtStart) predicates.push_back(literal.fact.predicate);
+      if (literal.when & kAtStart) (literal.negated ? changes.dels : changes.adds).push_back(literal.fact.predicate);
     }
   }
-  return predicates;
+  return changes;
 }
 
 void append_rules(Namer& namer) {
@@ -550,7 +565,7 @@ void name_large_disjunctions() {
   // A rule's body may hold disjunctions of its own, so the new rules are walked in turn.
   for (std::size_t number = 0; number < goperators.size(); ++number) {
     Operator& op = goperators[number];
-    namer.set_started_predicates(started_predicates(op));
+    namer.set_start_changes(start_changes(op));
     visit(namer, op.preconds, scope_of(op.vars), Condition::Operator);
     for (Effect& effect : op.effects) visit(namer, effect.conditions, effect_scope(op, effect), Condition::Operator);
     fit_operator(namer, op);

@@ -9,8 +9,9 @@
 // a universal quantifier keeping its place above the atom of its body. The rules are
 // operators like those of declared derived predicates, so a plan never shows them, and the plan
 // check, which replays the task as stated, never sees the atoms. The atom of an `over all` or
-// `at end` condition is asked for at that moment, unless the start of its own action changes what
-// the condition reads.
+// `at end` condition is asked for at that moment, unless the condition is needed at end alone and the
+// start of its own action may make a literal of it false: grounding and the search see a start give
+// the atom through the rules, and grounding sees one take away every rule for an `over all` atom.
 //
 // Only the numeric front end closes states under rules of any shape, so `normalize_all_wffs` calls
 // this on that road alone, before it normalises anything.

@@ -128,6 +128,7 @@ struct RuleReaders {
   bool made = false;
   std::vector<ReachedAction> rules;
   std::unordered_map<int, std::vector<int>> by_atom;
+  std::unordered_map<int, std::vector<int>> by_head;
   std::vector<int> atoms_of_rule;     // the condition atoms of each rule, one row after another
   std::vector<int> first_atom;        // by rule, and one past the last
   std::vector<std::uint8_t> is_head;  // by predicate
@@ -145,7 +146,10 @@ bool is_rule(const ReachedAction& action) { return action.op != nullptr && actio
 void add_rule(const ReachedAction& rule) {
   const int number = size_of(rule_readers.rules);
   for (const NormEffect& effect : rule.effects) {
-    for (const TimedFact& head : effect.adds) rule_readers.is_head[head.fact.predicate] = true;
+    for (const TimedFact& head : effect.adds) {
+      rule_readers.is_head[head.fact.predicate] = true;
+      rule_readers.by_head[enter_atom(instantiated(head.fact, rule.inst_table))].push_back(number);
+    }
   }
   rule_readers.rules.push_back(rule);
   for (const TimedFact& condition : rule.preconds->facts) {
@@ -222,6 +226,65 @@ bool may_be_derived(const ReachedAction& action, const TimedFact& precondition) 
          std::ranges::any_of(action.effects, adds_for_certain_at_start);
 }
 
+// The atoms that the start of `action` adds for certain, and those that it deletes for certain and
+// does not add.
+struct StartChangesOf {
+  std::vector<int> adds;
+  std::vector<int> dels;
+};
+
+StartChangesOf certain_start_changes(const ReachedAction& action) {
+  StartChangesOf changes;
+  for (const NormEffect& effect : action.effects) {
+    if (!is_unconditional(effect)) continue;
+    for (const TimedFact& add : effect.adds) {
+      if (add.when & kAtStart) changes.adds.push_back(enter_atom(instantiated(add.fact, action.inst_table)));
+    }
+    for (const TimedFact& del : effect.dels) {
+      if (del.when & kAtStart) changes.dels.push_back(enter_atom(instantiated(del.fact, action.inst_table)));
+    }
+  }
+  std::erase_if(changes.dels, [&](int atom) { return std::ranges::find(changes.adds, atom) != changes.adds.end(); });
+  return changes;
+}
+
+bool is_twin_of_derived(int predicate) {
+  return predicate >= 0 && gpredicates[predicate].is_twin() &&
+         made_rule_readers().derives(gpredicates[predicate].complement_of);
+}
+
+// Whether the rules may derive `wanted` in the state right after a start that makes `changes`:
+// from the reached atoms less those that it deletes, and those that it adds. A negated derived atom
+// is taken to hold wherever it is reached, so this never calls false what may hold.
+bool may_be_derived_after(const StartChangesOf& changes, int wanted, std::vector<int>& open) {
+  const int predicate = atoms.symbol_of(wanted);
+  const RuleReaders& rules = made_rule_readers();
+  if (!rules.derives(predicate) || is_twin_of_derived(predicate)) {
+    if (std::ranges::find(changes.adds, wanted) != changes.adds.end()) return true;
+    return statuses[wanted].reachable && std::ranges::find(changes.dels, wanted) == changes.dels.end();
+  }
+  const auto heads = rules.by_head.find(wanted);
+  if (heads == rules.by_head.end() || std::ranges::find(open, wanted) != open.end()) return false;
+  open.push_back(wanted);
+  const bool derived = std::ranges::any_of(heads->second, [&](int rule) {
+    return std::ranges::all_of(rules.conditions_of(rule),
+                               [&](int condition) { return may_be_derived_after(changes, condition, open); });
+  });
+  open.pop_back();
+  return derived;
+}
+
+// An `over all` condition must hold right after the start, whose deletes the relaxation otherwise
+// ignores. Where the start leaves no rule to derive it, the action can never run, as `can_never_run`
+// says of a plain fact.
+bool start_takes_away(const ReachedAction& action, const TimedFact& precondition, int atom) {
+  if ((precondition.when & kOverAll) == 0 || !made_rule_readers().derives(precondition.fact.predicate)) return false;
+  const StartChangesOf changes = certain_start_changes(action);
+  if (changes.dels.empty()) return false;
+  std::vector<int> open;
+  return !may_be_derived_after(changes, atom, open);
+}
+
 // A condition needed only after the start is met where the start gives it, itself or through the rules.
 bool start_gives(const ReachedAction& action, const TimedFact& precondition, const Fact& fact, int atom) {
   if (!is_needed_after_start(precondition.when)) return false;
@@ -235,6 +298,7 @@ int first_missing_atom(const ReachedAction& action, bool self_support, Moments a
     if ((precondition.when & asked) == 0) continue;
     const Fact fact = instantiated(precondition.fact, action.inst_table);
     const int atom = enter_atom(fact);
+    if (start_takes_away(action, precondition, atom)) return kAnyNewAtom;
     if (statuses[atom].reachable || (self_support && first_effect_adds(action, fact))) continue;
     if (!start_gives(action, precondition, fact, atom))
       return may_be_derived(action, precondition) ? kAnyNewAtom : atom;
