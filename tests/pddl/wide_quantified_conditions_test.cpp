@@ -419,6 +419,8 @@ TEST_P(StartOfItsAction, DecidesAQuantifiedConditionAfterIt) {
 
   if (row.start != StartDoes::TakesWhatItReads) {
     EXPECT_TRUE(IsSolved(outcome));
+    // Neither step touches what the other's condition reads, named or not.
+    EXPECT_LT(outcome.judged("makespan").value_or(row.steps), 2) << "the steps run one after the other";
   } else if (row.over_all) {
     EXPECT_TRUE(EndsWithoutPlan(outcome, 1, "No plan will solve it"));
   } else {

@@ -1,9 +1,11 @@
 #include "plans/scheduling/footprint.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <memory>
 
 #include "numfront/connectivity.h"
+#include "numfront/derived_twins.h"
 #include "support/brel.h"
 #include "support/containers.h"
 
@@ -11,11 +13,38 @@ namespace korvex {
 namespace {
 
 int fluent_item(int fluent) { return size_of(dis_gft_conn) + fluent; }
-int derived_item() { return fluent_item(size_of(dis_gfl_conn)); }
 
-bool feeds_a_rule(int fact) {
-  return Brel.derived_predicates &&
-         std::ranges::any_of(dis_gft_conn[fact].PC, [](int ef) { return dis_gef_conn[ef].rule; });
+// By derived fact: the twins that negate it.
+std::vector<std::vector<int>> twins_by_fact() {
+  std::vector<std::vector<int>> twins(dis_gft_conn.size());
+  for (const std::vector<DerivedTwin>& stratum : derived_twins) {
+    for (const auto [twin, fact] : stratum) twins[fact].push_back(twin);
+  }
+  return twins;
+}
+
+// The derived facts, and their negations, that may change where `fact` does: those whose rules read
+// it, and those whose rules read one of them, and so on.
+std::vector<int> derived_on(int fact) {
+  static const std::vector<std::vector<int>> twins = twins_by_fact();
+  static std::vector<std::uint8_t> reached(dis_gft_conn.size());
+  std::vector<int> found;
+  const auto reach = [&](int derived) {
+    if (reached[derived]) return;
+    reached[derived] = true;
+    found.push_back(derived);
+  };
+  std::vector<int> queue = {fact};
+  for (std::size_t next = 0; next < queue.size(); ++next) {
+    const std::size_t before = found.size();
+    for (const int ef : dis_gft_conn[queue[next]].PC) {
+      if (dis_gef_conn[ef].rule) std::ranges::for_each(dis_gef_conn[ef].A, reach);
+    }
+    std::ranges::for_each(twins[queue[next]], reach);
+    queue.insert(queue.end(), found.begin() + static_cast<std::ptrdiff_t>(before), found.end());
+  }
+  for (const int derived : found) reached[derived] = false;
+  return found;
 }
 
 void add_fact_change(Footprint& footprint, int ef, int fact) {
@@ -30,14 +59,15 @@ void add_fact_change(Footprint& footprint, int ef, int fact) {
     if (added) footprint.claims.push_back({fact, Role::Adds});
     if (deleted) footprint.claims.push_back({fact, Role::Deletes});
   }
-  if (feeds_a_rule(fact)) footprint.claims.push_back({derived_item(), Role::Adds});
+  if (!Brel.derived_predicates) return;
+  for (const int derived : derived_on(fact)) footprint.claims.push_back({derived, Role::Adds});
 }
 
 void add_use(Footprint& footprint, int ef, const TimedUse& use) {
   switch (use.use) {
     case Use::Needs:
       footprint.needs.push_back(use);
-      footprint.claims.push_back({dis_gft_conn[use.item].derived ? derived_item() : use.item, Role::Needs});
+      footprint.claims.push_back({use.item, Role::Needs});
       break;
     case Use::Adds:
     case Use::Deletes: add_fact_change(footprint, ef, use.item); break;
@@ -59,7 +89,7 @@ Footprint make_footprint(int op) {
 
 }  // namespace
 
-int count_items() { return derived_item() + 1; }
+int count_items() { return fluent_item(size_of(dis_gfl_conn)); }
 
 const Footprint& footprint_of(int op) {
   static std::vector<std::unique_ptr<Footprint>> footprints(gop_conn.size());

@@ -9,7 +9,8 @@
 
 namespace korvex {
 
-// The items are the facts, then the fluents, then one that stands for all derived facts.
+// The items are the facts, then the fluents. A step that changes a fact that a rule reads claims, as
+// an add, every derived fact that may change with it.
 int count_items();
 
 struct Claim {
