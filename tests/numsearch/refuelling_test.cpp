@@ -2,6 +2,7 @@
 // as the one before it and, of the fluent, more than any test needs; but the plan goes on to spend
 // that surplus, so the duplicate test must not take the one for a repeat of the other.
 #include <string>
+#include <vector>
 
 #include "harness/run_korvex.h"
 
@@ -268,14 +269,32 @@ TEST(ChargeByOne, AsOftenAsTheLineNeeds) {
   }
 }
 
-TEST(ChargeByOne, AcrossTheGrid) {
-  for (const bool left_half : {false, true}) {
-    for (int side = 4; side <= 7; ++side) {
-      SCOPED_TRACE(std::to_string(side) + " spots a side" + (left_half ? ", docks on the left half" : ""));
-      EXPECT_TRUE(IsSolved(solve(docked_grid(side, left_half))));
-    }
-  }
+// A grid of each size is a test of its own: the largest take seconds.
+struct Grid {
+  int side = 0;
+  bool docks_on_the_left_half = false;
+};
+
+class ChargeAcross : public ::testing::TestWithParam<Grid> {};
+
+TEST_P(ChargeAcross, TheGrid) {
+  EXPECT_TRUE(IsSolved(solve(docked_grid(GetParam().side, GetParam().docks_on_the_left_half))));
 }
+
+std::vector<Grid> grids() {
+  std::vector<Grid> grids;
+  for (const bool left_half : {false, true}) {
+    for (int side = 4; side <= 7; ++side) grids.push_back({side, left_half});
+  }
+  return grids;
+}
+
+INSTANTIATE_TEST_SUITE_P(ChargeByOne, ChargeAcross, ::testing::ValuesIn(grids()),
+                         [](const ::testing::TestParamInfo<Grid>& grid) {
+                           const std::string side = std::to_string(grid.param.side);
+                           return side + "By" + side +
+                                  (grid.param.docks_on_the_left_half ? "DocksOnTheLeftHalf" : "OneDock");
+                         });
 
 // Opening the gate to c cuts the power that the drive through it needs, so c is out of reach while
 // the relaxed task reaches it. Each recharge gives a state of more charge and the same facts, without
