@@ -88,6 +88,12 @@ std::string header(const PlanWriter& writer, const CheckedPlan& plan, double sec
 
 }  // namespace
 
+std::optional<double> cost_of(const CheckedPlan& plan) {
+  const std::optional<double> metric = plan.verdict.metric;
+  if (!metric) return std::nullopt;
+  return Brel.maximize ? -*metric : *metric;
+}
+
 std::optional<CheckedPlan> checked_plan(const PlanWriter& writer, const Plan& plan) {
   const WrittenPlan nearest = as_written(writer, plan, rounded);
   if (auto checked = if_valid(nearest)) return checked;

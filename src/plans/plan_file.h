@@ -43,6 +43,10 @@ struct CheckedPlan {
   Verdict verdict;
 };
 
+// The plan's metric as a cost, the lower the better, whichever way the problem states it; none where
+// the problem states no metric.
+std::optional<double> cost_of(const CheckedPlan& plan);
+
 // What `writer` would write for `plan`, whose entries must be in an order in which they can be
 // executed. A schedule that fails is replaced by the steps laid out one after another; nothing
 // when that fails too. Writes nothing, so it also serves to compare candidates.

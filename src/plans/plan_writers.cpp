@@ -1,7 +1,6 @@
 #include "plans/plan_writers.h"
 
 #include "plans/joined_plan.h"
-#include "support/brel.h"
 #include "support/cpu_clock.h"
 #include "support/fatal.h"
 #include "support/settings.h"
@@ -19,10 +18,9 @@ namespace {
 // Where the empty plan breaks preferences, the strategy's plan, which may keep them, can still
 // cost more than it does.
 bool costs_less(const CheckedPlan& plan, const CheckedPlan& other) {
-  const std::optional<double> metric = plan.verdict.metric;
-  const std::optional<double> other_metric = other.verdict.metric;
-  if (!metric || !other_metric) return false;
-  return Brel.maximize ? *metric > *other_metric : *metric < *other_metric;
+  const std::optional<double> cost = cost_of(plan);
+  const std::optional<double> other_cost = cost_of(other);
+  return cost && other_cost && *cost < *other_cost;
 }
 
 }  // namespace

@@ -311,9 +311,7 @@ std::vector<int> first_to_break(std::span<const int> heaviest_first, const dis_S
 // Lower is better.
 double written_metric() {
   const std::optional<CheckedPlan> checked = checked_plan(output_solution, esp_solution);
-  if (!checked) return std::numeric_limits<double>::infinity();
-  const double metric = checked->verdict.metric.value_or(0);
-  return Brel.maximize ? -metric : metric;
+  return checked ? cost_of(*checked).value_or(0) : std::numeric_limits<double>::infinity();
 }
 
 int lightest_unbroken(std::span<const int> heaviest_first, const std::vector<int>& broken) {
@@ -330,9 +328,11 @@ void lower_metric_by_breaking_more(std::span<const int> heaviest_first, std::vec
   Plan best = esp_solution;
   double best_metric = written_metric();
   const auto improves = [&](std::span<const int> tried) {
-    if (!solves_breaking(tried) || written_metric() >= best_metric) return false;
+    if (!solves_breaking(tried)) return false;
+    const double metric = written_metric();
+    if (metric >= best_metric) return false;
     best = esp_solution;
-    best_metric = written_metric();
+    best_metric = metric;
     return true;
   };
   for (const int preference : heaviest_first | std::views::reverse) {
