@@ -7,6 +7,7 @@
 #include <ranges>
 #include <span>
 #include <string>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -172,15 +173,15 @@ bool keep_after_goals(StagedPlan& plan, const Stage& stage, const std::vector<in
 // gives or takes away what a staged constraint or the goals read may keep or break them where the
 // stages do not see it. A literal that changes only other facts is left to the scheduler.
 bool literal_changes_what_stages_read(std::span<const Stage> stages) {
-  std::vector<int> read;
-  for (const int fact : saved_dis_gflogic_goal) push_unique(read, positive_fact(fact));
+  std::unordered_set<int> read;  // positive facts
+  for (const int fact : saved_dis_gflogic_goal) read.insert(positive_fact(fact));
   for (const Stage& stage : stages) {
     for (const int effect : dis_gcon_conn[stage.record].achievers) {
-      for (const int fact : dis_gef_conn[effect].PC) push_unique(read, positive_fact(fact));
+      for (const int fact : dis_gef_conn[effect].PC) read.insert(positive_fact(fact));
     }
   }
   const auto is_read = [&](std::span<const int> facts) {
-    return std::ranges::any_of(facts, [&](int fact) { return contains(read, positive_fact(fact)); });
+    return std::ranges::any_of(facts, [&](int fact) { return read.contains(positive_fact(fact)); });
   };
   return std::ranges::any_of(dis_gef_conn, [&](const dis_EfConn& effect) {
     return gop_conn[effect.op].is_timed_literal() && (is_read(effect.A) || is_read(effect.D));
